@@ -1,0 +1,1 @@
+// The application object and the per-application hooks of the framework.
