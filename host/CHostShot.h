@@ -1,0 +1,17 @@
+#pragma once
+// Screenshots of the frame the module has just drawn, read back from the
+// current GL surface and saved as 8-bit RGB PNG, top row first.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// RGB bytes of the window framebuffer, rows top-down (glReadPixels gives them
+// bottom-up).
+std::vector<uint8_t> ReadFrameRgb(int width, int height);
+
+// Writes width x height RGB rows, top row first, as a PNG file.
+bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                 std::string& error);
+
+// Both of the above.
+bool SaveFramePng(const std::string& path, int width, int height, std::string& error);
