@@ -1,1 +1,267 @@
 // The application object and the per-application hooks of the framework.
+#include "game/CGameApp.h"
+
+#include "platform/CApplet.h"
+#include "platform/CEvent.h"
+#include "platform/CEventListener.h"
+#include "platform/CHandleFactory.h"
+#include "platform/CHash.h"
+#include "platform/CRegistry.h"
+#include "platform/ICFileMgr.h"
+#include "platform/ICMediaPlayer.h"
+#include "platform/ICMoviePlayer.h"
+#include "platform/android/kavjni_globals.h"
+
+#include <GLES/gl.h>
+
+const uint32_t CGameApp::kListenerHandle = CHandleFactory::GetNameHandle("GameApp");
+
+namespace {
+
+// Shapes of the framework's pools and of the singleton table.
+const unsigned kEventPoolBlocks = 5;
+const unsigned kEventPoolBlockSize = 44;
+const unsigned kMessagePoolBlocks = 10;
+const unsigned kMessagePoolBlockSize = 144;
+const unsigned kSingletonTableBuckets = 20;
+const unsigned kSingletonTableChunk = 20;
+
+// The system events the application's listener is registered for.
+const uint32_t kListenedEvents[] = {
+    EVENT_APP_START,       EVENT_APP_STOP,        EVENT_FOCUS_LOST,       EVENT_FOCUS_GAINED,
+    EVENT_IN_GAME_PAUSE,   EVENT_POINTER_PRESSED, EVENT_POINTER_DRAGGED,  EVENT_POINTER_RELEASED,
+    EVENT_KEY_PRESSED,     EVENT_KEY_RELEASED,    EVENT_ACCELEROMETER,    0,
+};
+
+CGameApp* TheGameApp() { return static_cast<CGameApp*>(CApplet::m_pApp); }
+
+template <typename T>
+void DeleteAndClear(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+// Deletes the pool this application's table holds under key; its destructor
+// takes it out of the table.
+template <typename Pool>
+void DeletePool(CHash* table, uint32_t key) {
+    void* pool = nullptr;
+    if (table && table->Find(key, &pool)) delete static_cast<Pool*>(static_cast<CSingleton*>(pool));
+}
+
+}  // namespace
+
+// --- the application object ---
+
+CApp* CApp::CreateInstance() { return new CGameApp(); }
+
+CGameApp::~CGameApp() { OnFree(); }
+
+int CGameApp::OnInit() {
+    m_pSingletonTable = CAppFactory::CreateSingletonTable();
+    if (!m_pSingletonTable) return 1;
+    // Both pools enter the singleton table, which owns them from here on.
+    if (!new CEventPool(kEventPoolBlocks, kEventPoolBlockSize, 1)) return 1;
+    if (!new CMessagePool(kMessagePoolBlocks, kMessagePoolBlockSize, 1)) return 1;
+
+    m_pRegistry = CAppFactory::CreateRegistry();
+    if (!m_pRegistry || InitRegistry() != 0) return 1;
+
+    // The resource manager and the resource pack come with the resource manager.
+
+    m_pExecutor = CAppFactory::CreateExecutor();
+    if (!m_pExecutor) return 1;
+    m_pExecutor->Init();
+
+    m_pEventListener = new CEventListener(kListenerHandle, this, &CGameApp::HandleEvent, kListenerPriority);
+    if (!m_pEventListener || !m_pEventListener->Register(kListenedEvents, kListenerPriority)) return 1;
+
+    m_pFileMgr = ICFileMgr::GetInstance();
+    ICMediaPlayer::GetInstance();
+    ICMoviePlayer::GetInstance();
+
+    // The game's own singletons, the graphics device and the 2D renderer come with
+    // the game and the graphics.
+    return 0;
+}
+
+void CGameApp::OnFree() {
+    // Each step tests its pointer, so a second call (after a failed start) is safe.
+    DeleteAndClear(m_pEventListener);  // unregisters itself
+    DeleteAndClear(m_pExecutor);       // releases the executor's registry
+    if (m_pRegistry) {
+        ReleaseRegistry();
+        DeleteAndClear(m_pRegistry);
+    }
+    DeletePool<CEventPool>(m_pSingletonTable, SINGLETON_EVENT_POOL);
+    DeletePool<CMessagePool>(m_pSingletonTable, SINGLETON_MESSAGE_POOL);
+    if (m_pSingletonTable) {
+        DeleteAllSingletons();
+        DeleteAndClear(m_pSingletonTable);
+    }
+    m_pFileMgr = nullptr;
+}
+
+void CGameApp::OnTimer() {
+    if (m_pExecutor) m_pExecutor->Run();
+}
+
+void CGameApp::OnSystemEvent(uint32_t id, uint32_t param1, uint32_t param2) {
+    CMessagePool::GetInstance();
+    CMessage* message = new CMessage(this, id, 0, 2, PARAM_TYPE_UINT32, 0, param1, PARAM_TYPE_UINT32, 0, param2);
+    // A one-shot message: delivered now, then back into its pool.
+    if (message) message->Run();
+
+    if (!m_pExecutor) return;
+    switch (id) {
+        case EVENT_APP_START: m_pExecutor->OnStart(); break;
+        case EVENT_APP_STOP: m_pExecutor->OnStop(); break;
+        case EVENT_FOCUS_LOST: m_pExecutor->OnSuspend(); break;
+        case EVENT_FOCUS_GAINED: m_pExecutor->OnResume(); break;
+        default: break;
+    }
+}
+
+void CGameApp::OnPause() {
+    // Saving a running hunt comes with the game.
+}
+
+void CGameApp::HandleUpdate(int) {
+    // The root node, the statistics reporter and the media player come with the game.
+    ++m_updateCount;
+}
+
+void CGameApp::HandleRender() {
+    ++m_renderCount;
+    // Without the graphics device the render target is the host's surface.
+    glScissor(0, 0, __kavjni_real_width, __kavjni_real_height);
+}
+
+unsigned char CGameApp::HandleEvent(CEvent*, CEventListener*) {
+    // Properties, texture reloading and the media player's resume come with the
+    // resource manager and the media player.
+    return 0;
+}
+
+int CGameApp::InitRegistry() {
+    CRegistry* eventSystem = CAppFactory::CreateRegistry();
+    if (!eventSystem) return 1;
+    CRegistryAccelerateHandleQuery* accelerator = new CRegistryAccelerateHandleQuery();
+    if (accelerator && accelerator->Init(kEventSystemBuckets, kEventSystemChunk))
+        eventSystem->SetAccelerator(accelerator);
+    else
+        delete accelerator;
+    CRegistryElement* element =
+        m_pRegistry->CreateSystemElement(HANDLE_EVENT_SYSTEM, eventSystem, CRegistry::kClassId, kRegistryPriority);
+    if (!element) {
+        delete eventSystem;
+        return 1;
+    }
+    m_pRegistry->Add(element);
+    // The resource pack reader's element comes with the resource pack.
+    return 0;
+}
+
+void CGameApp::ReleaseRegistry() {
+    CRegistryElement* element = nullptr;
+    if (!m_pRegistry || !m_pRegistry->QueryHandle(HANDLE_EVENT_SYSTEM, &element)) return;
+    m_pRegistry->Remove(element);
+    CRegistry* eventSystem = static_cast<CRegistry*>(element->m_pData);
+    // Listeners unregister themselves when they go; the registries of any still
+    // registered would otherwise be lost with the event system.
+    if (eventSystem) {
+        while (!eventSystem->IsEmpty()) {
+            CRegistryElement* idElement = eventSystem->GetLast();
+            eventSystem->Remove(idElement);
+            CRegistry* listeners = static_cast<CRegistry*>(idElement->m_pData);
+            if (listeners) {
+                while (!listeners->IsEmpty()) {
+                    CRegistryElement* listenerElement = listeners->GetLast();
+                    listeners->Remove(listenerElement);
+                    delete listenerElement;
+                }
+                delete listeners;
+            }
+            delete idElement;
+        }
+        delete eventSystem;
+    }
+    delete element;
+}
+
+// --- the framework's factory hooks ---
+
+CHash* CAppFactory::CreateSingletonTable() {
+    CHash* table = new CHash();
+    if (table && !table->Init(kSingletonTableBuckets, kSingletonTableChunk, 1)) DeleteAndClear(table);
+    return table;
+}
+
+CRegistry* CAppFactory::CreateRegistry() { return new CRegistry(); }
+
+// The resource manager arrives with the resource pack.
+CResourceManager* CAppFactory::CreateResourceManager() { return nullptr; }
+
+CAppExecutor* CAppFactory::CreateExecutor() { return new CAppExecutor(); }
+
+CProfiler* CAppFactory::CreateProfiler() { return nullptr; }
+
+// --- the executor's hooks ---
+
+int CAppExecutor::InitRegistry() {
+    CExecutableRegistry* executables = new CExecutableRegistry();
+    if (!executables) return 1;
+    CRegistryElement* element = m_pRegistry->CreateSystemElement(HANDLE_EXECUTABLES, executables,
+                                                                 CExecutableRegistry::kClassId, 0x3FFFFFFF);
+    if (!element) {
+        delete executables;
+        return 1;
+    }
+    m_pRegistry->Add(element);
+    // The key-map sets KEYSET_UI and KEYSET_GAME come with the input maps.
+    return 0;
+}
+
+void CAppExecutor::ReleaseRegistry() {
+    if (!m_pRegistry) return;
+    // Posted events and messages that never ran.
+    CRegistryElement* element = m_pRegistry->GetLast();
+    while (!m_pRegistry->IsSentinel(element)) {
+        CRegistryElement* next = element->m_pPrev;
+        if (element->m_dataClassId == CEvent::kClassId || element->m_dataClassId == CMessage::kClassId) {
+            delete element->m_pData;
+            m_pRegistry->Remove(element);
+            delete element;
+        }
+        element = next;
+    }
+    CRegistryElement* executables = nullptr;
+    if (m_pRegistry->QueryHandle(HANDLE_EXECUTABLES, &executables)) {
+        m_pRegistry->Remove(executables);
+        delete executables->m_pData;
+        delete executables;
+    }
+}
+
+void CAppExecutor::OnExecute() {
+    if (m_modeQualifier != QUALIFIER_NONE) return;
+    CGameApp* app = TheGameApp();
+    if (m_mode == MODE_UPDATE) {
+        if (m_pRegistry) m_pRegistry->Run();
+        if (app) app->HandleUpdate(m_frameDelta);
+        m_mode = MODE_RENDER;
+    }
+    if (m_mode == MODE_RENDER) {
+        // Render suppression by the game's data comes with the game.
+        if (app) app->HandleRender();
+        m_mode = MODE_UPDATE;
+    }
+}
+
+// --- the event system's hook ---
+
+int AccelerateEventSpecificListenerQuery(uint32_t, unsigned* outBucketCount, unsigned* outChunkSize) {
+    if (outBucketCount) *outBucketCount = 0;
+    if (outChunkSize) *outChunkSize = 0;
+    return 0;
+}
