@@ -1,11 +1,52 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UBSan and runs every test through CTest.
+# Builds with AddressSanitizer and UBSan and runs every test through CTest, then
+# the 32-bit ARM lane: the module and every test that needs no GL context, cross
+# built for armhf in build/arm and run under qemu-arm.
+#
+# Usage: ./test.sh          native suite, then the ARM lane when its toolchain can
+#                           be installed (else the lane is skipped, saying why)
+#        ./test.sh --arm    the ARM lane only
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/deps.sh
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON >/dev/null
-cmake --build build/asan
+mode=all
+case "${1:-}" in
+  "") ;;
+  --arm) mode=arm ;;
+  *) echo "usage: $0 [--arm]" >&2; exit 2 ;;
+esac
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
+
+native_rc=0
+if [ "$mode" = all ]; then
+  scripts/deps.sh
+  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON >/dev/null
+  cmake --build build/asan
+  ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || native_rc=$?
+fi
+
+# The lane keeps ASan (without leak checks, which cannot run under qemu) and UBSan;
+# scripts/run-arm.sh sets the options that work there. No GL stack is emulated,
+# so the GL tests are neither built nor run, and the desktop host is left out.
+if ! scripts/deps-arm.sh; then
+  if [ "$mode" = arm ]; then
+    echo "ARM lane: its toolchain cannot be installed" >&2
+    exit 1
+  fi
+  echo "ARM lane skipped: its toolchain cannot be installed (see above)" >&2
+  exit "$native_rc"
+fi
+cmake -S . -B build/arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cmake \
+  -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
+  -DGAME_BUILD_HOST=OFF -DGAME_WITH_GL_TESTS=OFF -DGAME_BUILD_BENCH=OFF >/dev/null
+cmake --build build/arm
+arm_rc=0
+ctest --test-dir build/arm -LE gl --output-on-failure -j"$(nproc)" || arm_rc=$?
+
+if [ "$native_rc" -ne 0 ]; then
+  echo "native suite failed" >&2
+  exit "$native_rc"
+fi
+exit "$arm_rc"

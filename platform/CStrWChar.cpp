@@ -1,0 +1,170 @@
+#include "platform/CStrWChar.h"
+
+#include "platform/CInputStream.h"
+#include "platform/CStrText.h"
+#include "platform/CUtf.h"
+#include "platform/np_memory.h"
+
+CStrWChar::CStrWChar() : CClass(kClassId), m_pBuffer(nullptr), m_length(0) {}
+
+CStrWChar::CStrWChar(const char* text) : CClass(kClassId), m_pBuffer(nullptr), m_length(0) {
+    CStrText::Concatenate(m_pBuffer, m_length, text);
+}
+
+CStrWChar::CStrWChar(const CStrWChar& other) : CClass(kClassId), m_pBuffer(nullptr), m_length(0) {
+    CStrText::Concatenate(m_pBuffer, m_length, other.m_pBuffer);
+}
+
+CStrWChar::~CStrWChar() { ReleaseMemory(); }
+
+CStrWChar& CStrWChar::operator=(const CStrWChar& other) {
+    // Releasing first would lose the text of a self-assignment.
+    if (this != &other) {
+        ReleaseMemory();
+        CStrText::Concatenate(m_pBuffer, m_length, other.m_pBuffer);
+    }
+    return *this;
+}
+
+CStrWChar& CStrWChar::operator=(const char* text) {
+    if (text && text == m_pBuffer)
+        return *this;
+    ReleaseMemory();
+    CStrText::Concatenate(m_pBuffer, m_length, text);
+    return *this;
+}
+
+void CStrWChar::Concatenate(const char* text) {
+    if (!text)
+        return;
+    // Characters are bytes here: the wide append is a byte copy of the text and
+    // its NUL.
+    const int add = CStrText::TextLength(text);
+    if (add > 0x7FFFFFFF - 1 - m_length)
+        return;
+    char* block = static_cast<char*>(np_malloc(m_length + add + 1));
+    if (!block)
+        return;
+    if (m_pBuffer && m_length > 0)
+        np_memcpy(block, m_pBuffer, static_cast<size_t>(m_length));
+    _mbstowcs(block + m_length, text, static_cast<unsigned>(add) + 1);
+    np_free(m_pBuffer);
+    m_pBuffer = block;
+    m_length += add;
+}
+
+void CStrWChar::ReleaseMemory() { CStrText::Release(m_pBuffer, m_length); }
+
+int CStrWChar::Find(const char* needle, int start) const { return CStrText::Find(m_pBuffer, m_length, needle, start); }
+
+CStrWChar CStrWChar::GetSubString(int a, int b) const {
+    CStrWChar out;
+    if (m_length == 0)
+        return out;
+    if (a < 0)
+        a = 0;
+    if (b < 0)
+        b = 0;
+    const int lo = a < b ? a : b;
+    const int hi = a < b ? b : a;
+    DoGetSubstring(out, *this, lo, hi + 1);
+    if (b < a && out.m_pBuffer)
+        CStrText::Reverse(out.m_pBuffer, out.m_length);
+    return out;
+}
+
+CStrWChar CStrWChar::Trim() const {
+    CStrWChar out;
+    int first = 0;
+    int last = -1;
+    CStrText::TrimBounds(m_pBuffer, m_length, first, last);
+    if (first <= last)
+        DoGetSubstring(out, *this, first, last + 1);
+    return out;
+}
+
+int CStrWChar::GetCharIndex(int n, char c) const { return CStrText::CharIndex(m_pBuffer, m_length, n, c); }
+
+int CStrWChar::GetCharIndexNotOfParamChar(int start, char c) const {
+    return CStrText::CharIndexNotOf(m_pBuffer, m_length, start, c);
+}
+
+void CStrWChar::DoGetSubstring(CStrWChar& out, const CStrWChar& source, int begin, int end) {
+    CStrText::SubString(out.m_pBuffer, out.m_length, source.m_pBuffer, source.m_length, begin, end);
+}
+
+namespace {
+const uint32_t kMimeTextPlain = 0xF686AADCu;  // CStringToKey("text/plain")
+}  // namespace
+
+bool CStrWChar::Load(CInputStream& stream, unsigned mimeKey) {
+    ReleaseMemory();
+    const unsigned n = stream.Available();
+    if (n == 0 || n > 0x7FFFFFFEu)
+        return false;
+    if (mimeKey == kClassId) {
+        // Stored as one 16-bit unit per character; the low byte is the character.
+        const int count = static_cast<int>(n / 2);
+        char* block = static_cast<char*>(np_malloc(count + 1));
+        if (!block)
+            return false;
+        for (int i = 0; i < count; ++i)
+            block[i] = static_cast<char>(stream.ReadUInt16() & 0xFF);
+        block[count] = 0;
+        if (stream.HasError()) {
+            np_free(block);
+            return false;
+        }
+        m_pBuffer = block;
+        m_length = count;
+        return true;
+    }
+    if (mimeKey == kMimeTextPlain) {
+        char* block = static_cast<char*>(np_malloc(static_cast<int>(n + 1)));
+        unsigned char* raw = static_cast<unsigned char*>(np_malloc(static_cast<int>(n)));
+        if (!block || !raw) {
+            np_free(block);
+            np_free(raw);
+            return false;
+        }
+        stream.Read(raw, n);
+        if (stream.HasError()) {
+            np_free(block);
+            np_free(raw);
+            return false;
+        }
+        // Invalid UTF-8 gives the empty text, which still loads.
+        CUtf::Utf8ToWcs(raw, n, block, n + 1);
+        np_free(raw);
+        m_pBuffer = block;
+        m_length = CStrText::TextLength(block);
+        return true;
+    }
+    return false;
+}
+
+CStrWChar operator+(const CStrWChar& x, const CStrWChar& y) {
+    if (!x.GetBuffer())
+        return CStrWChar(y);
+    if (!y.GetBuffer())
+        return CStrWChar(x);
+    CStrWChar out(x);
+    out.Concatenate(y.GetBuffer());
+    return out;
+}
+
+CStrWChar operator+(const CStrWChar& x, const char* y) {
+    if (!x.GetBuffer())
+        return CStrWChar(y);
+    CStrWChar out(x);
+    out.Concatenate(y);
+    return out;
+}
+
+CStrWChar operator+(const char* x, const CStrWChar& y) {
+    if (!x)
+        return CStrWChar(y);
+    CStrWChar out(x);
+    out.Concatenate(y.GetBuffer());
+    return out;
+}

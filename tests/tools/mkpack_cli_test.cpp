@@ -1,0 +1,68 @@
+// The mkpack program as a build runs it.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult Mkpack(const std::string& args) {
+    const std::string cmd = std::string(MKPACK_PATH) + " " + args + " 2>&1";
+    RunResult r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(MkpackCliTest, BuildsListsAndWritesDependencies) {
+    TempDir dir;
+    dir.write("props.txt", "a=b\n");
+    const std::string manifest = dir.write("m.txt", "resource 0x03000347 text/plain zlib file=props.txt\n");
+    const std::string pack = dir.file("out.big");
+    const std::string dep = dir.file("out.d");
+    RunResult r = Mkpack(manifest + " " + pack + " --depfile " + dep);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    const std::string deps = TempDir::read(dep);
+    EXPECT_NE(deps.find(pack + ":"), std::string::npos) << deps;
+    EXPECT_NE(deps.find("props.txt"), std::string::npos) << deps;
+    EXPECT_NE(deps.find("m.txt"), std::string::npos) << deps;
+
+    r = Mkpack("--list " + pack);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("0x0347  0xF686AADC  text"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("zlib 4"), std::string::npos) << r.output;
+}
+
+TEST(MkpackCliTest, Failures) {
+    TempDir dir;
+    const std::string bad = dir.write("bad.txt", "resource 1 CBinary str=a\nresource 1 CBinary str=b\n");
+    const std::string out = dir.file("out.big");
+    RunResult r = Mkpack(bad + " " + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("line 2: id 1 already used"), std::string::npos) << r.output;
+    EXPECT_EQ(TempDir::read(out), "");
+
+    const std::string cut = dir.write("cut.big", "RPAK\x01\0\0\0");
+    r = Mkpack("--list " + cut);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(Mkpack("--list " + dir.file("absent.big")).status, 1);
+    EXPECT_EQ(Mkpack("").status, 2);
+    EXPECT_EQ(Mkpack("--bogus x").status, 2);
+}
+
+}  // namespace

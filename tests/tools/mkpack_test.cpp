@@ -1,0 +1,130 @@
+// The pack writer's format and its manifest errors.
+#include "support/TempDir.h"
+#include "tools/mkpack/PackBuilder.h"
+#include "tools/mkpack/PackLister.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
+    std::vector<uint8_t> v;
+    for (int b : list) v.push_back(static_cast<uint8_t>(b));
+    return v;
+}
+
+TEST(MkpackTest, WritesTheExactLayout) {
+    mkpack::BuildResult r;
+    ASSERT_TRUE(mkpack::BuildPack("metadata off\nresource 0x03000003 CBinary str=\"ab\"\n", "", r)) << r.error;
+    const std::vector<uint8_t> expected = Bytes({
+        'R', 'P', 'A', 'K', 1, 0, 0, 0,       // tag, version, directory flags (sorted)
+        32, 0, 0, 0, 1, 0, 0, 0,              // id table at 32, one entry
+        36, 0, 0, 0, 1, 0, 0, 0,              // info table at 36, one resource
+        58, 0, 0, 0, 0, 0, 0, 0,              // file size, reserved
+        3, 0, 0, 0,                           // id 3 (the low 15 bits of the handle)
+        0x59, 0x86, 0x4F, 0x37, 52, 0, 0, 0,  // CBinary's key, record at 52
+        0, 0, 0, 0, 58, 0, 0, 0,              // the closing record: end of the last resource
+        4, 0, 0, 0, 'a', 'b',                 // header size 4, flags, then the data
+    });
+    EXPECT_EQ(r.pack, expected);
+}
+
+TEST(MkpackTest, RangeDirectoryAndCompressedRecord) {
+    mkpack::BuildResult r;
+    ASSERT_TRUE(mkpack::BuildPack(R"(
+        directory ranges
+        metadata off
+        resource 1 CBinary zlib header=6 str="aaaaaaaaaaaaaaaaaaaaaaaa"
+        resource 2 CBinary str="b"
+        resource 9 CBinary str="c"
+    )", "", r)) << r.error;
+    const std::vector<uint8_t>& p = r.pack;
+    EXPECT_EQ(p[6], 0x80);
+    EXPECT_EQ(p[12], 2);  // two runs: 1-2 and 9
+    // {first 1, 2 ids, index 0}, {first 9, 1 id, index 2}
+    EXPECT_EQ(std::vector<uint8_t>(p.begin() + 32, p.begin() + 48),
+              Bytes({1, 0, 0, 0, 2, 0, 0, 0, 9, 0, 0, 0, 1, 0, 2, 0}));
+    const uint32_t rec = p[48 + 4] | (p[48 + 5] << 8);
+    EXPECT_EQ(p[rec], 6);
+    EXPECT_EQ(p[rec + 2], 0x80);
+    EXPECT_EQ(p[rec + 6], 24);  // the inflated size, after the two extra header bytes
+}
+
+TEST(MkpackTest, ListingShowsEveryPart) {
+    mkpack::BuildResult r;
+    ASSERT_TRUE(mkpack::BuildPack(R"(
+        resource 0x03000347 text/plain zlib str="a=b"
+        keyset 0x05000001 0x21FF0001
+        aggregate 2 CAggregateResource consecutive
+        member 7 text/plain str="x"
+        member 8 text/plain str="y"
+        end
+        locale en English 2
+        alias 0x03000347
+    )", "", r)) << r.error;
+    std::ostringstream out;
+    std::string err;
+    ASSERT_TRUE(mkpack::ListPack(r.pack, out, err)) << err;
+    const std::string text = out.str();
+    for (const char* needle : {"directory: sorted, 4 entries; 4 resources", "0x0347  0xF686AADC  text",
+                               "zlib 3", "keyset", "aggregate: 2 members, consecutive ids",
+                               "member 0x0008  0xF686AADC  text  5", "en \"English\" -> 0x00000002",
+                               "0: 0x03000347"})
+        EXPECT_NE(text.find(needle), std::string::npos) << needle << "\n" << text;
+
+    // A damaged copy is reported, not read beyond its end.
+    std::vector<uint8_t> cut(r.pack.begin(), r.pack.end() - 5);
+    std::ostringstream out2;
+    EXPECT_FALSE(mkpack::ListPack(cut, out2, err));
+    cut.resize(40);
+    EXPECT_FALSE(mkpack::ListPack(cut, out2, err));
+}
+
+TEST(MkpackTest, ManifestErrorsNameTheirLine) {
+    TempDir dir;
+    dir.write("big.bin", std::string(70000, 'z'));
+    const struct {
+        const char* manifest;
+        const char* error;
+    } cases[] = {
+        {"resource 1 CBinary str=a\nfrobnicate\n", "line 2: unknown statement"},
+        {"resource 1 CBinary str=a\nresource 0x03000001 CBinary str=b\n", "line 2: id 1 already used on line 1"},
+        {"resource 257 CBinary str=a\n", "line 1: id 257 holds the metadata"},
+        {"resource 1 CBinary\n", "line 1: give exactly one of"},
+        {"resource 1 CBinary str=a hex=00\n", "line 1: give exactly one of"},
+        {"resource 1 CBinary hex=0\n", "line 1: odd number of hex digits"},
+        {"resource 1 CBinary file=missing.bin\n", "line 1: cannot read"},
+        {"resource 0x20000001 CBinary str=a\n", "line 1: a pack resource's handle"},
+        {"resource 1 CBinary header=3 str=a\n", "line 1: header size"},
+        {"resource 1 CBinary shiny str=a\n", "line 1: unknown option shiny"},
+        {"member 1 CBinary str=a\n", "line 1: member outside an aggregate"},
+        {"aggregate 2 CBinary\nmember 1 CBinary zlib str=a\nend\n", "line 2: members are never compressed"},
+        {"aggregate 2 CBinary consecutive\nmember 1 CBinary str=a\nmember 3 CBinary str=b\nend\n",
+         "line 3: consecutive aggregate"},
+        {"aggregate 2 CBinary off16\nmember 1 CBinary file=big.bin\nmember 2 CBinary str=b\nend\n",
+         "does not fit 16 bits"},
+        {"aggregate 2 CBinary\nmember 1 CBinary str=a\n", "aggregate without end"},
+        {"aggregate 2 CBinary\nresource 1 CBinary str=a\n", "line 2: only member and end"},
+        {"locale en English 7\n", "line 1: locale names no aggregate"},
+        {"directory sorted\nrange 1 1 0\n", "range records need the ranges directory"},
+        {"resource 1 CBinary str=\"open\n", "line 1: unterminated quote"},
+        {"locale-sizes 2 8\naggregate 1 CBinary\nend\nlocale eng English 1\n", "locale code does not fit"},
+    };
+    for (const auto& c : cases) {
+        mkpack::BuildResult r;
+        EXPECT_FALSE(mkpack::BuildPack(c.manifest, dir.path(), r)) << c.manifest;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.manifest << " gave: " << r.error;
+        EXPECT_TRUE(r.pack.empty());
+    }
+    // Without off16 the wide aggregate switches to 32-bit offsets by itself.
+    mkpack::BuildResult r;
+    EXPECT_TRUE(mkpack::BuildPack("aggregate 2 CBinary\nmember 1 CBinary file=big.bin\nmember 2 CBinary str=b\nend\n",
+                                  dir.path(), r))
+        << r.error;
+}
+
+}  // namespace
