@@ -130,12 +130,16 @@ void BM_ZlibAlone(benchmark::State& state) {
 BENCHMARK(BM_LoadFromPack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's time per iteration.
+// Prints as usual and keeps each benchmark's time per iteration (the mean when
+// the run is repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
+            m_times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> m_times;

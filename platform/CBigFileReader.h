@@ -84,6 +84,10 @@ private:
         uint32_t mimeKey;
         uint32_t offset;
     };
+    // The tables are decoded in place, record for record, in the blocks read from
+    // the file, so each in-memory record is exactly as long as the stored one.
+    static_assert(sizeof(RangeRecord) == 8, "range record layout");
+    static_assert(sizeof(InfoRecord) == 8, "info record layout");
 
     int OpenTables(const char* path);
     int UsableInfoIdx(int handle) const;

@@ -9,8 +9,11 @@
 #include "platform/CKeysetResource.h"
 #include "platform/ICFile.h"
 #include "platform/android/CFileMgr_Android.h"
+#include "platform/android/CFile_Android.h"
 
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -123,6 +126,28 @@ TEST_F(BigFileReaderTest, EmptyPackOpensAndFindsNothing) {
     EXPECT_EQ(reader.GetSize(1), 0);
     EXPECT_EQ(reader.GetMimeKey(1), 0u);
     EXPECT_EQ(Fetch(reader, Member(1, 1)), "<no stream>");
+}
+
+TEST_F(BigFileReaderTest, PackInsideTheHostsPackage) {
+    // The host hands over a descriptor of its package and the pack's stretch in it;
+    // every offset of the pack then counts from the stretch's start.
+    const std::string pack = Build("metadata off\nresource 1 CBinary str=\"inside\"\nresource 2 CBinary zlib str=\"z\"\n");
+    const std::string package = Write(std::string(100, 'P') + pack + std::string(50, 'Q'), "package.apk");
+    const int fd = open(package.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    CFileMgr_Android::sm_resourceFileDescriptor = fd;
+    CFile_Android::sm_resourceFileOffset = 100;
+    CFile_Android::sm_resourceFileLength = static_cast<int>(pack.size());
+    {
+        CBigFileReader reader;
+        EXPECT_EQ(reader.Open(m_dir.file("tv7k.big").c_str()), 1);
+        EXPECT_EQ(Fetch(reader, 1), "inside");
+        EXPECT_EQ(Fetch(reader, 2), "z");
+    }
+    CFileMgr_Android::sm_resourceFileDescriptor = 0;
+    CFile_Android::sm_resourceFileOffset = 0;
+    CFile_Android::sm_resourceFileLength = 0;
+    close(fd);
 }
 
 TEST_F(BigFileReaderTest, MissingFileAndClosedReaderFail) {
