@@ -1,12 +1,18 @@
 // The application object and the per-application hooks of the framework.
 #include "game/CGameApp.h"
 
+#include "platform/CAppProperties.h"
 #include "platform/CApplet.h"
+#include "platform/CBigFileReader.h"
 #include "platform/CEvent.h"
 #include "platform/CEventListener.h"
+#include "platform/CFileUtil.h"
 #include "platform/CHandleFactory.h"
 #include "platform/CHash.h"
 #include "platform/CRegistry.h"
+#include "platform/CResource.h"
+#include "platform/CResourceFactory.h"
+#include "platform/CResourceManager.h"
 #include "platform/ICFileMgr.h"
 #include "platform/ICMediaPlayer.h"
 #include "platform/ICMoviePlayer.h"
@@ -67,7 +73,20 @@ int CGameApp::OnInit() {
     m_pRegistry = CAppFactory::CreateRegistry();
     if (!m_pRegistry || InitRegistry() != 0) return 1;
 
-    // The resource manager and the resource pack come with the resource manager.
+    m_pResourceManager = CAppFactory::CreateResourceManager();
+    if (!m_pResourceManager) {
+        OnFree();
+        return 1;
+    }
+    CRegistryElement* packElement = nullptr;
+    if (!m_pRegistry->QueryHandle(HANDLE_RESOURCE_PACK, &packElement) || !packElement->m_pData) return 1;
+    CBigFileReader* pack = static_cast<CBigFileReader*>(packElement->m_pData);
+    CStrWChar packPath;
+    CFileUtil::GetApplicationPathForFile(packPath, GAME_RES_FILE);
+    if (!pack->Open(packPath.GetBuffer()) ||
+        !m_pResourceManager->Init(*pack, CResourceManager::DefaultTableSize,
+                                  CResourceManager::DefaultNumOfElementsInInitialAlloc, 1))
+        return 1;
 
     m_pExecutor = CAppFactory::CreateExecutor();
     if (!m_pExecutor) return 1;
@@ -87,6 +106,8 @@ int CGameApp::OnInit() {
 
 void CGameApp::OnFree() {
     // Each step tests its pointer, so a second call (after a failed start) is safe.
+    // The manager goes before the pack reader it reads through.
+    DeleteAndClear(m_pResourceManager);
     DeleteAndClear(m_pEventListener);  // unregisters itself
     DeleteAndClear(m_pExecutor);       // releases the executor's registry
     if (m_pRegistry) {
@@ -137,9 +158,25 @@ void CGameApp::HandleRender() {
     glScissor(0, 0, __kavjni_real_width, __kavjni_real_height);
 }
 
-unsigned char CGameApp::HandleEvent(CEvent*, CEventListener*) {
-    // Properties, texture reloading and the media player's resume come with the
-    // resource manager and the media player.
+unsigned char CGameApp::HandleEvent(CEvent* event, CEventListener*) {
+    CGameApp* app = TheGameApp();
+    if (!event || !app) return 0;
+    if (event->m_eventId == EVENT_APP_START) {
+        CRegistryElement* packElement = nullptr;
+        CBigFileReader* pack = nullptr;
+        if (app->m_pRegistry && app->m_pRegistry->QueryHandle(HANDLE_RESOURCE_PACK, &packElement))
+            pack = static_cast<CBigFileReader*>(packElement->m_pData);
+        CAppProperties* properties = CAppProperties::GetInstance();
+        if (properties) {
+            properties->LoadApplicationProperties(pack);
+            if (app->m_pResourceManager)
+                app->m_pResourceManager->SetTestLocalisation(
+                    properties->GetProperties().GetBool(JADKEY__TEST_LOCALISATION) != 0);
+        }
+    } else if (event->m_eventId == EVENT_FOCUS_GAINED && __kavjni_gl_textures_need_reloading) {
+        if (app->m_pResourceManager) app->m_pResourceManager->ResubmitResourcesToOpenGL();
+    }
+    // The media player's resume comes with the media player.
     return 0;
 }
 
@@ -158,11 +195,25 @@ int CGameApp::InitRegistry() {
         return 1;
     }
     m_pRegistry->Add(element);
-    // The resource pack reader's element comes with the resource pack.
+    CBigFileReader* reader = new CBigFileReader();
+    if (!reader) return 1;
+    CRegistryElement* packElement =
+        m_pRegistry->CreateSystemElement(HANDLE_RESOURCE_PACK, reader, CBigFileReader::kClassId, kRegistryPriority);
+    if (!packElement) {
+        delete reader;
+        return 1;
+    }
+    m_pRegistry->Add(packElement);
     return 0;
 }
 
 void CGameApp::ReleaseRegistry() {
+    CRegistryElement* packElement = nullptr;
+    if (m_pRegistry && m_pRegistry->QueryHandle(HANDLE_RESOURCE_PACK, &packElement)) {
+        m_pRegistry->Remove(packElement);
+        delete packElement->m_pData;
+        delete packElement;
+    }
     CRegistryElement* element = nullptr;
     if (!m_pRegistry || !m_pRegistry->QueryHandle(HANDLE_EVENT_SYSTEM, &element)) return;
     m_pRegistry->Remove(element);
@@ -199,8 +250,13 @@ CHash* CAppFactory::CreateSingletonTable() {
 
 CRegistry* CAppFactory::CreateRegistry() { return new CRegistry(); }
 
-// The resource manager arrives with the resource pack.
-CResourceManager* CAppFactory::CreateResourceManager() { return nullptr; }
+CResourceManager* CAppFactory::CreateResourceManager() { return new CResourceManager_v1(); }
+
+// The application's resource factory. The graphics types (images, palettes, render
+// surfaces, shaders) join these when the graphics resource types arrive.
+CResource* CResourceFactory::CreateResource(unsigned mimeKey) {
+    return CResourceFactory::CreatePlatformResource(mimeKey);
+}
 
 CAppExecutor* CAppFactory::CreateExecutor() { return new CAppExecutor(); }
 

@@ -95,7 +95,7 @@ struct CopyPx {
     static const int kSrcBytes = N;
     static const int kDstBytes = N;
     static bool Active(const CBlit::BufferOpDesc&) { return true; }
-    static void Apply(const uint8_t* s, uint8_t* p, const CBlit::BufferOpDesc&) { np_memcpy(p, s, N); }
+    static void Apply(const uint8_t* s, uint8_t* p, const CBlit::BufferOpDesc&) { __builtin_memcpy(p, s, N); }
 };
 
 template <class S>
@@ -106,7 +106,7 @@ struct KeyCopyPx {
     static void Apply(const uint8_t* s, uint8_t* p, const CBlit::BufferOpDesc& d)
     {
         if (!S::IsKey(s, d.palette))
-            np_memcpy(p, s, S::kBytes);
+            __builtin_memcpy(p, s, S::kBytes);
     }
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // Pixel layouts shared by the blitters (internal to the blitter sources). Colours
 // travel between reading and packing as one a8r8g8b8 word: A in bits 24-31, R in
-// 16-23, G in 8-15, B in 0-7. Pixels are read and written through np_memcpy so
-// that rows of odd pitch never cause unaligned accesses.
+// 16-23, G in 8-15, B in 0-7. Pixels are loaded and stored through the compiler's
+// fixed-size memcpy, which becomes a single (unaligned-safe) access: rows of odd
+// pitch never fault, and no call is made per pixel.
 #include <stdint.h>
 
 #include "platform/np_memory.h"
@@ -12,26 +13,26 @@ namespace blitpixel {
 inline uint32_t Load16(const uint8_t* p)
 {
     uint16_t v;
-    np_memcpy(&v, p, sizeof v);
+    __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 
 inline uint32_t Load32(const uint8_t* p)
 {
     uint32_t v;
-    np_memcpy(&v, p, sizeof v);
+    __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 
 inline void Store16(uint8_t* p, uint32_t v)
 {
     const uint16_t h = static_cast<uint16_t>(v);
-    np_memcpy(p, &h, sizeof h);
+    __builtin_memcpy(p, &h, sizeof h);
 }
 
 inline void Store32(uint8_t* p, uint32_t v)
 {
-    np_memcpy(p, &v, sizeof v);
+    __builtin_memcpy(p, &v, sizeof v);
 }
 
 inline uint32_t A(uint32_t c) { return c >> 24; }

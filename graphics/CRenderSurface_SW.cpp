@@ -77,7 +77,7 @@ int CRenderSurface_SW::FillDescription(Description& d) {
     d = Description{};
     const bool software = (m_flags & Flag_Software) != 0;
     const bool hardware = (m_flags & Flag_Hardware) != 0;
-    d.abstraction = software ? ICGraphics::Software : hardware ? ICGraphics::Hardware : 0;
+    d.abstraction = software ? ICGraphics::Software : hardware ? ICGraphics::Hardware : ICGraphics::Abstraction_None;
     const bool known = (software || hardware) && (m_flags & (Flag_OffScreen | Flag_Window));
     d.type = (m_flags & Flag_Window) ? Type_Window : Type_OffScreen;
 

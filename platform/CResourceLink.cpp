@@ -1,11 +1,24 @@
 #include "platform/CResourceLink.h"
 
-// No resource manager exists in the module yet, so there is nothing to reach: no
-// handle resolves and no manager can be held. The resource manager replaces these
-// bodies with its GetResource/CreateResource/ReleaseResource and its deletion.
+#include "platform/CApp.h"
+#include "platform/CApplet.h"
+#include "platform/CResource.h"
+#include "platform/CResourceManager.h"
 
-CClass* CResourceLink::GetResourceData(uint32_t, bool) { return nullptr; }
+namespace {
+CResourceManager* Manager() { return CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr; }
+}  // namespace
 
-void CResourceLink::ReleaseResource(uint32_t) {}
+CClass* CResourceLink::GetResourceData(uint32_t handle, bool create) {
+    CResourceManager* manager = Manager();
+    if (!manager) return nullptr;
+    CResource* resource = nullptr;
+    if (!manager->GetResource(handle, &resource) && create) manager->CreateResource(handle, &resource);
+    return resource ? static_cast<CClass*>(resource->GetData()) : nullptr;
+}
 
-void CResourceLink::DeleteManager(CResourceManager*) {}
+void CResourceLink::ReleaseResource(uint32_t handle) {
+    if (CResourceManager* manager = Manager()) manager->ReleaseResource(handle);
+}
+
+void CResourceLink::DeleteManager(CResourceManager* manager) { delete manager; }

@@ -63,6 +63,11 @@ unsigned CZipInputStream::AvailableInternal() {
 unsigned CZipInputStream::ZipReadChunk() {
     m_outFill = 0;
     m_outPos = 0;
+    m_outFill = InflateInto(m_out, kOutBufferSize);
+    return m_outFill;
+}
+
+unsigned CZipInputStream::InflateInto(unsigned char* target, unsigned capacity) {
     if (!m_bOpen) {
         m_bError = 1;
         return 0;
@@ -88,11 +93,12 @@ unsigned CZipInputStream::ZipReadChunk() {
 
     m_zstream.next_in = m_in;
     m_zstream.avail_in = m_inFill;
-    m_zstream.next_out = m_out;
-    m_zstream.avail_out = kOutBufferSize;
+    m_zstream.next_out = target;
+    m_zstream.avail_out = capacity;
     const int rc = inflate(&m_zstream, Z_NO_FLUSH);
+    unsigned produced = 0;
     if (rc == Z_OK || rc == Z_STREAM_END) {
-        m_outFill = kOutBufferSize - m_zstream.avail_out;
+        produced = capacity - m_zstream.avail_out;
         m_inConsumed = m_inFill - m_zstream.avail_in;
     } else {
         m_bError = 1;
@@ -101,15 +107,21 @@ unsigned CZipInputStream::ZipReadChunk() {
         EndInflate();
     // A refill that neither produced nor consumed anything can never make
     // progress; treating it as an error keeps a damaged stream from spinning.
-    if (!m_bError && m_outFill == 0 && m_inConsumed == 0)
+    if (!m_bError && produced == 0 && m_inConsumed == 0)
         m_bError = 1;
-    return m_outFill;
+    return produced;
 }
 
 void CZipInputStream::Inflate(unsigned char* buf, unsigned n) {
     unsigned done = 0;
     while (done < n && !m_bError) {
         if (m_outPos >= m_outFill) {
+            // A large read inflates straight into the caller's buffer: the bytes are
+            // the same, without a copy through the output buffer and its small edges.
+            if (buf && n - done >= kOutBufferSize) {
+                done += InflateInto(buf + done, n - done);
+                continue;
+            }
             ZipReadChunk();
             continue;
         }

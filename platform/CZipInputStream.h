@@ -7,7 +7,7 @@
 
 class CZipInputStream : public CInputStream {
 public:
-    enum { kInBufferSize = 512, kOutBufferSize = 1024 };
+    enum { kInBufferSize = 16384, kOutBufferSize = 1024 };
 
     CZipInputStream();
     ~CZipInputStream() override;
@@ -26,6 +26,9 @@ protected:
 private:
     // One refill of the output buffer; returns the bytes it made available.
     unsigned ZipReadChunk();
+    // One inflate step into target (at most capacity bytes), refilling the input
+    // buffer first; returns the bytes produced.
+    unsigned InflateInto(unsigned char* target, unsigned capacity);
     // Delivers n inflated bytes into buf, or discards them when buf is null.
     void Inflate(unsigned char* buf, unsigned n);
     void EndInflate();

@@ -3,6 +3,7 @@
 // physical surface.
 #include "graphics/kavjni_tools.h"
 
+#include "GlReadback.h"
 #include "platform/android/kavjni_globals.h"
 #include "support/GlContext.h"
 
@@ -43,27 +44,6 @@ public:
 private:
     int m_saved[6];
 };
-
-struct OrthoBounds {
-    double left, right, bottom, top;
-};
-
-// The bounds glOrthox was given, recovered from the projection matrix.
-OrthoBounds ReadOrtho() {
-    GLfloat m[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, m);
-    OrthoBounds b;
-    // m0 = 2 / (r - l), m12 = -(r + l) / (r - l); likewise for y.
-    const double width = 2.0 / m[0];
-    const double sumX = -m[12] * width;
-    b.left = (sumX - width) / 2;
-    b.right = (sumX + width) / 2;
-    const double height = 2.0 / m[5];
-    const double sumY = -m[13] * height;
-    b.bottom = (sumY - height) / 2;
-    b.top = (sumY + height) / 2;
-    return b;
-}
 
 double FromFixed(GLfixed v) { return v / 65536.0; }
 

@@ -278,6 +278,7 @@ std::vector<PngCase> PngCases()
     }
     cases.push_back({"grey", TrueColourImage(9, 4, PNG_COLOR_TYPE_GRAY, 8, rng), ColorFormat_B8G8R8, kExact});
     cases.push_back({"4-bit grey", TrueColourImage(9, 4, PNG_COLOR_TYPE_GRAY, 4, rng), ColorFormat_B8G8R8, kExact});
+    cases.push_back({"2-bit grey", TrueColourImage(10, 3, PNG_COLOR_TYPE_GRAY, 2, rng), ColorFormat_B8G8R8, kExact});
     cases.push_back({"1-bit grey", TrueColourImage(17, 2, PNG_COLOR_TYPE_GRAY, 1, rng), ColorFormat_B8G8R8, kExact});
     {
         PngSpec s = TrueColourImage(9, 4, PNG_COLOR_TYPE_GRAY, 8, rng);

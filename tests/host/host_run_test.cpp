@@ -359,10 +359,11 @@ TEST_F(HostRun, TracePrintsCallbacksAndPageRequestsAreOnlyPrinted) {
 }
 
 // The module itself, beside the host in the build tree (no --lib).
+#ifdef DEMO_PACK_PATH
 TEST_F(HostRun, RealModuleRunsHeadlessWithShotsAndAudio) {
     const std::string wav = m_dir.file("run.wav");
-    const CRun run = Run({"--frames", "10", "--size", "800x480", "--shots", m_dir.file("out"),
-                          "--shot-every", "5", "--audio", wav, "--trace", "--debug"},
+    const CRun run = Run({"--pack", DEMO_PACK_PATH, "--frames", "10", "--size", "800x480", "--shots",
+                          m_dir.file("out"), "--shot-every", "5", "--audio", wav, "--trace", "--debug"},
                          {}, "");
     EXPECT_EQ(run.status, 0) << run.err;
     for (const char* name : {"out/frame-000005.png", "out/frame-000010.png"}) {
@@ -376,3 +377,9 @@ TEST_F(HostRun, RealModuleRunsHeadlessWithShotsAndAudio) {
     WavData(bytes, 44100);
     EXPECT_NE(run.err.find("KavGame"), std::string::npos) << run.err;
 }
+
+TEST_F(HostRun, RealModuleFailsToStartWithoutAPack) {
+    const CRun run = Run({"--frames", "3"}, {}, "");
+    EXPECT_NE(run.status, 0) << run.err;
+}
+#endif

@@ -14,7 +14,10 @@
 #include "platform/android/kavjni.h"
 #include "platform/android/kavjni_globals.h"
 
+#include "platform/CResourceManager.h"
 #include "support/GlContext.h"
+#include "support/TempDir.h"
+#include "tools/mkpack/PackBuilder.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -122,15 +125,39 @@ CGameApp* App() { return static_cast<CGameApp*>(CApplet::m_pApp); }
 
 class ModuleTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_gl = new GlContext(800, 480); }
+    // The module needs a resource pack to start: a small one in the storage folder,
+    // with properties that switch test localisation on.
+    static void SetUpTestSuite() {
+        s_gl = new GlContext(800, 480);
+        s_storage = new TempDir();
+        s_storage->write("properties.dat", "# test\nKav-Test-Localisation=true\n");
+        mkpack::BuildResult pack;
+        ASSERT_TRUE(mkpack::BuildPack("resource 0x03000347 text/plain zlib file=properties.dat\n"
+                                      "aggregate 0x0001 CAggregateResource consecutive\n"
+                                      "member 0x0001 text/plain str=\"OK\"\n"
+                                      "end\n"
+                                      "locale en English 0x0001\n",
+                                      s_storage->path(), pack))
+            << pack.error;
+        ASSERT_TRUE(mkpack::WriteWholeFile(s_storage->file("tv7k.big"), pack.pack));
+        // The data folder holds no properties of its own: they come from the pack.
+        std::remove(s_storage->file("properties.dat").c_str());
+    }
     static void TearDownTestSuite() {
         delete s_gl;
         s_gl = nullptr;
+        delete s_storage;
+        s_storage = nullptr;
     }
 
     void SetUp() override {
         ASSERT_TRUE(s_gl->ok());
         InstallHost();
+        UseStorage(s_storage->path());
+    }
+
+    static void UseStorage(const std::string& path) {
+        JNILink_initStoreDirPath(path.c_str(), static_cast<int>(path.size()));
     }
 
     void TearDown() override {
@@ -158,10 +185,29 @@ protected:
     }
 
     static GlContext* s_gl;
+    static TempDir* s_storage;
     std::unique_ptr<Recorder> m_recorder;
 };
 
 GlContext* ModuleTest::s_gl = nullptr;
+TempDir* ModuleTest::s_storage = nullptr;
+
+TEST_F(ModuleTest, StartNeedsTheResourcePack) {
+    TempDir empty;
+    UseStorage(empty.path());
+    EXPECT_EQ(Init(480, 320), -1);
+    // The applet exists after a failed start; destroying it frees what was built.
+    EXPECT_EQ(JNILink_destroy(), 0);
+
+    UseStorage(s_storage->path());
+    ASSERT_EQ(Init(480, 320), 0);
+    ASSERT_NE(App()->m_pResourceManager, nullptr);
+    EXPECT_FALSE(App()->m_pResourceManager->GetTestLocalisation());
+    // The properties are read on the start event, delivered by the first frame.
+    ASSERT_EQ(JNILink_tickAndDraw(0), 0);
+    EXPECT_TRUE(App()->m_pResourceManager->GetTestLocalisation());
+    EXPECT_EQ(JNILink_destroy(), 0);
+}
 
 TEST_F(ModuleTest, ScaleFactorsPerAxis) {
     struct Row {

@@ -247,9 +247,11 @@ TEST(ExpandingOutputStream, GrowsFrom64ByDoubling) {
 }
 
 TEST(ZipInputStream, InflatesAcrossRefillsAndSkips) {
-    const std::vector<unsigned char> raw = Sample(5000);
+    const unsigned kRaw = 100000;
+    const std::vector<unsigned char> raw = Sample(kRaw);
     const std::vector<unsigned char> packed = Deflate(raw);
-    ASSERT_GT(packed.size(), 512u);
+    // Enough packed bytes for several refills of the input buffer.
+    ASSERT_GT(packed.size(), 2u * CZipInputStream::kInBufferSize);
     // The packed data sits inside a larger block, as in the pack.
     std::vector<unsigned char> file(3, 0xAA);
     file.insert(file.end(), packed.begin(), packed.end());
@@ -259,17 +261,20 @@ TEST(ZipInputStream, InflatesAcrossRefillsAndSkips) {
     source.Skip(3);
 
     CZipInputStream zip;
-    ASSERT_EQ(zip.Open(source, static_cast<unsigned>(packed.size()), 5000), 1);
+    ASSERT_EQ(zip.Open(source, static_cast<unsigned>(packed.size()), kRaw), 1);
     EXPECT_EQ(zip.IsOpen(), 1);
-    EXPECT_EQ(zip.Available(), 5000u);
-    std::vector<unsigned char> got(5000);
+    EXPECT_EQ(zip.Available(), kRaw);
+    std::vector<unsigned char> got(kRaw);
     zip.Read(got.data(), 100);
     zip.Skip(1900);
     EXPECT_EQ(zip.ReadUInt8(), raw[2000]);
-    zip.Read(got.data() + 2001, 2999);
+    // A small read is served from the output buffer, a large one inflates
+    // straight into the caller's buffer.
+    zip.Read(got.data() + 2001, 10);
+    zip.Read(got.data() + 2011, kRaw - 2011);
     EXPECT_FALSE(zip.HasError());
     EXPECT_EQ(std::memcmp(got.data(), raw.data(), 100), 0);
-    EXPECT_EQ(std::memcmp(got.data() + 2001, raw.data() + 2001, 2999), 0);
+    EXPECT_EQ(std::memcmp(got.data() + 2001, raw.data() + 2001, kRaw - 2001), 0);
     EXPECT_EQ(zip.Available(), 0u);
     // The source was read no further than the packed bytes.
     EXPECT_EQ(source.Available(), 7u);
