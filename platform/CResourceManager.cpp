@@ -15,7 +15,10 @@ namespace {
 // A text handle shown as itself when the test-localisation mode is on: "0x", eight
 // hex digits, a NUL and one byte more, read as a stored wide string.
 const unsigned kPlaceholderBytes = 12;
-const uint32_t kMimeStrWChar = 0x43735EB4u;  // CStringToKey("CStrWChar")
+// The placeholder of a text shown by handle is one-byte text, so it is loaded under
+// the text key (the same string wrapper as the stored-string key, which would read
+// the bytes as two-byte units and show every other character).
+const uint32_t kMimeTextPlain = 0xF686AADCu;  // CStringToKey("text/plain")
 
 unsigned Kind(uint32_t h) { return (h >> 24) & 0x1Fu; }
 unsigned Selector(uint32_t h) { return (h >> 16) & 0xFFu; }
@@ -448,7 +451,7 @@ int CResourceManager_v1::CreateResource(CResource** out, unsigned handle, unsign
             FormatInto(reinterpret_cast<char*>(placeholder), sizeof placeholder, "0x%8.8x", h);
             placeholderStream.Open(placeholder, kPlaceholderBytes);
             stream = &placeholderStream;
-            key = kMimeStrWChar;
+            key = kMimeTextPlain;
         } else {
             key = m_pReader ? m_pReader->GetMimeKey(static_cast<int>(h)) : 0;
         }

@@ -153,8 +153,8 @@ TEST_F(ResourceManagerTest, TestLocalisationShowsHandlesOfTextsNotYetLoaded) {
     CResource* placeholder = Create(kCafe, CResource::RESULT_LOADED);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->GetClassId(), CResourceStrWChar::kClassId);
-    // Twelve bytes under the stored-string key give six characters.
-    EXPECT_EQ(static_cast<CStrWChar*>(placeholder->GetData())->GetLength(), 6);
+    // The text shows the handle itself.
+    EXPECT_EQ(Text(placeholder), "0x21ff0002");
     // Also a text the pack does not hold.
     EXPECT_NE(Create(0x21FF0077u, CResource::RESULT_LOADED), nullptr);
     // Only texts: other members still need their key.
