@@ -42,8 +42,9 @@ cmake -S . -B build/arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cm
   -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
   -DGAME_BUILD_HOST=OFF -DGAME_WITH_GL_TESTS=OFF -DGAME_BUILD_BENCH=OFF >/dev/null
 cmake --build build/arm
+# A sanitizer that fails inside qemu can hang instead of exiting: bound each test.
 arm_rc=0
-ctest --test-dir build/arm -LE gl --output-on-failure -j"$(nproc)" || arm_rc=$?
+ctest --test-dir build/arm -LE gl --output-on-failure -j"$(nproc)" --timeout 300 || arm_rc=$?
 
 if [ "$native_rc" -ne 0 ]; then
   echo "native suite failed" >&2

@@ -7,36 +7,18 @@ using namespace blitpixel;
 
 namespace {
 
-// Hands out the pixels of one source row from a block read ahead from the stream,
-// so that a row costs a few stream reads instead of one per pixel. When the stream
-// runs short it delivers exactly what pixel-by-pixel reads would have: the whole
-// pixels still there, then zeros, with the stream's error flag set.
+// Hands out one source row in blocks read ahead from the stream, so that a row
+// costs a few stream reads instead of one per pixel. When the stream runs short
+// it delivers exactly what pixel-by-pixel reads would have: the whole pixels
+// still there, then zeros, with the stream's error flag set.
 class RowReader {
 public:
     RowReader(CInputStream& stream, unsigned unit) : m_stream(stream), m_unit(unit) {}
 
-    void BeginRow(unsigned rowBytes)
-    {
-        m_left = rowBytes;
-        m_pos = 0;
-        m_len = 0;
-    }
+    void BeginRow(unsigned rowBytes) { m_left = rowBytes; }
 
-    const uint8_t* Take()
-    {
-        if (m_pos == m_len)
-            Refill();
-        const uint8_t* p = m_buf + m_pos;
-        m_pos += m_unit;
-        return p;
-    }
-
-private:
-    // A multiple of every pixel size (1, 3 and 4 bytes), so that blocks end on
-    // pixel boundaries.
-    static const unsigned kBlock = 1536;
-
-    void Refill()
+    // The next block of the row (a whole number of pixels); its length in bytes.
+    unsigned NextBlock(const uint8_t*& block)
     {
         const unsigned want = m_left < kBlock ? m_left : kBlock;
         const unsigned available = m_stream.Available();
@@ -50,28 +32,32 @@ private:
             uint8_t failed[4];
             m_stream.Read(failed, m_unit);
         }
-        m_len = want;
-        m_pos = 0;
         m_left -= want;
+        block = m_buf;
+        return want;
     }
+
+private:
+    // A multiple of every pixel size (1, 3 and 4 bytes), and even, so that blocks
+    // end on pixel boundaries and 4-bit pairs never straddle two blocks.
+    static const unsigned kBlock = 1536;
 
     CInputStream& m_stream;
     const unsigned m_unit;
     unsigned m_left = 0;
-    unsigned m_pos = 0;
-    unsigned m_len = 0;
     uint8_t m_buf[kBlock];
 };
 
-// Source readers: Next gives the colour word of pixel j of the current row and
-// the palette index (palette sources only).
+// Source readers: Read gives the colour word of pixel k of a block and its
+// palette index (palette sources only).
 struct T_P256X8R8G8B8 {
     static const unsigned kUnit = 1;
     static unsigned RowBytes(unsigned w) { return w; }
-    uint32_t Next(RowReader& r, int, const CBlit::StreamOpDesc& d, uint32_t& index)
+    static unsigned PixelsIn(unsigned bytes) { return bytes; }
+    static uint32_t Read(const uint8_t* block, unsigned k, const uint32_t* palette, bool, uint32_t& index)
     {
-        index = *r.Take();
-        return kOpaque | (d.palette[index] & kRGBMask);
+        index = block[k];
+        return kOpaque | (palette[index] & kRGBMask);
     }
 };
 
@@ -79,37 +65,35 @@ struct T_P256X8R8G8B8 {
 struct T_P16X8R8G8B8 {
     static const unsigned kUnit = 1;
     static unsigned RowBytes(unsigned w) { return (w + 1) / 2; }
-    uint32_t Next(RowReader& r, int j, const CBlit::StreamOpDesc& d, uint32_t& index)
+    static unsigned PixelsIn(unsigned bytes) { return bytes * 2; }
+    static uint32_t Read(const uint8_t* block, unsigned k, const uint32_t* palette, bool, uint32_t& index)
     {
-        if ((j & 1) == 0) {
-            m_byte = *r.Take();
-            index = m_byte >> 4;
-        } else {
-            index = m_byte & 0xF;
-        }
-        return kOpaque | (d.palette[index] & kRGBMask);
+        const uint8_t b = block[k >> 1];
+        index = (k & 1) ? (b & 0xF) : (b >> 4);
+        return kOpaque | (palette[index] & kRGBMask);
     }
-    uint32_t m_byte = 0;
 };
 
 struct T_R8G8B8 {
     static const unsigned kUnit = 3;
     static unsigned RowBytes(unsigned w) { return w * 3; }
-    uint32_t Next(RowReader& r, int, const CBlit::StreamOpDesc&, uint32_t&)
+    static unsigned PixelsIn(unsigned bytes) { return bytes / 3; }
+    static uint32_t Read(const uint8_t* block, unsigned k, const uint32_t*, bool, uint32_t&)
     {
-        const uint8_t* p = r.Take();
+        const uint8_t* p = block + k * 3;
         return ARGB(255, p[2], p[1], p[0]);
     }
 };
 
-// One 32-bit word a pixel, in the stream's byte order.
+// One 32-bit word a pixel, little-endian unless the stream swaps bytes.
 struct T_A8R8G8B8 {
     static const unsigned kUnit = 4;
     static unsigned RowBytes(unsigned w) { return w * 4; }
-    uint32_t Next(RowReader& r, int, const CBlit::StreamOpDesc& d, uint32_t&)
+    static unsigned PixelsIn(unsigned bytes) { return bytes / 4; }
+    static uint32_t Read(const uint8_t* block, unsigned k, const uint32_t*, bool swap, uint32_t&)
     {
-        const uint8_t* p = r.Take();
-        if (d.stream->m_bSwap)
+        const uint8_t* p = block + k * 4;
+        if (swap)
             return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
         return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
     }
@@ -142,10 +126,12 @@ void Walk(const CBlit::StreamOpDesc& d)
     const unsigned rowBytes = Src::RowBytes(static_cast<unsigned>(width));
     const intptr_t pitch = d.dstPitch;
     const intptr_t bytes = D::kBytes;
+    const bool keyOn = d.colorKeyOn != 0;
     const uint32_t key = d.colorKey & kRGBMask;
+    const uint32_t* const palette = d.palette;
+    const bool swap = stream.m_bSwap != 0;
     uint8_t* const dst = static_cast<uint8_t*>(d.dst);
     RowReader reader(stream, Src::kUnit);
-    Src src;
     for (int i = 0; i < d.height; ++i) {
         uint8_t* p;
         intptr_t step;
@@ -159,12 +145,18 @@ void Walk(const CBlit::StreamOpDesc& d)
             step = d.mirrorY ? -pitch : pitch;
         }
         reader.BeginRow(rowBytes);
-        for (int j = 0; j < width; ++j, p += step) {
-            uint32_t index = 0;
-            const uint32_t color = src.Next(reader, j, d, index);
-            if (d.colorKeyOn && (color & kRGBMask) == key)
-                continue;
-            Put<D>(p, color, index);
+        for (int j = 0; j < width;) {
+            const uint8_t* block;
+            const unsigned inBlock = Src::PixelsIn(reader.NextBlock(block));
+            const unsigned count = inBlock < unsigned(width - j) ? inBlock : unsigned(width - j);
+            for (unsigned k = 0; k < count; ++k, p += step) {
+                uint32_t index = 0;
+                const uint32_t color = Src::Read(block, k, palette, swap, index);
+                if (keyOn && (color & kRGBMask) == key)
+                    continue;
+                Put<D>(p, color, index);
+            }
+            j += static_cast<int>(count);
         }
         if (d.skip > 0)
             stream.Skip(d.skip);

@@ -633,7 +633,8 @@ void CGraphics2d_Lite_OGLES::DrawRectangles(int first, int count) {
     const int slots = components == 3 ? 4 : components;
     const int vertexBytes = slots * 2;
     const uint32_t need = static_cast<uint32_t>(count) * stride;
-    if (!m_primitivePool.Reserve(need > kQuadVertices * vertexBytes ? need : kQuadVertices * vertexBytes)) return;
+    const uint32_t quad = static_cast<uint32_t>(kQuadVertices * vertexBytes);
+    if (!m_primitivePool.Reserve(need > quad ? need : quad)) return;
     const uint8_t* source = static_cast<const uint8_t*>(m_pVertexData);
     for (int k = first; k + 1 < first + count; k += 2) {
         const uint8_t* c0 = source + static_cast<size_t>(k) * stride;

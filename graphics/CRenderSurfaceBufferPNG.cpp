@@ -294,8 +294,8 @@ void ConvertRow(PngDecode& s, unsigned r)
     switch (s.conversion) {
     case RowSwapRB: {
         const unsigned step = s.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
-        for (unsigned i = 0; i < width; ++i) {
-            uint8_t* p = s.row + i * step;
+        uint8_t* p = s.row;
+        for (unsigned i = 0; i < width; ++i, p += step) {
             const uint8_t t = p[0];
             p[0] = p[2];
             p[2] = t;

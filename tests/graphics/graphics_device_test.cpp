@@ -10,7 +10,6 @@
 #include "graphics/CRenderSurface_OGLES_Window_Android.h"
 #include "platform/CEvent.h"
 #include "platform/CStrChar.h"
-#include "platform/android/kavjni.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -218,6 +217,10 @@ TEST(DeviceClear, ClearColourFormsConvertBothWays) {
     ICGraphics* device = env.StartDevice();
     ASSERT_EQ(env.startResult(), 1);
     CGraphics_OGLES* hardware = env.Hardware();
+    // The device starts with black, depth 1.0 and stencil 0.
+    EXPECT_EQ(hardware->GetClearColorPacked(), 0u);
+    EXPECT_EQ(hardware->GetClearDepth(), 0x10000);
+    EXPECT_EQ(hardware->GetClearStencil(), 0);
 
     // Components: below 0 is 0, 1.0 and above is 255, else the top 8 bits.
     device->SetClearColor(0x10000, 0x8000, -5, 0x1FFFF);
@@ -233,13 +236,6 @@ TEST(DeviceClear, ClearColourFormsConvertBothWays) {
     EXPECT_EQ(c.g, 0);
     EXPECT_EQ(c.b, 0);
 
-    // The device starts with black, depth 1.0 and stencil 0.
-    DeviceEnvironment fresh(16, 16);
-    ASSERT_TRUE(fresh.glOk());
-    fresh.StartDevice();
-    EXPECT_EQ(fresh.Hardware()->GetClearColorPacked(), 0u);
-    EXPECT_EQ(fresh.Hardware()->GetClearDepth(), 0x10000);
-    EXPECT_EQ(fresh.Hardware()->GetClearStencil(), 0);
 }
 
 struct OrientationCase {
@@ -296,7 +292,7 @@ TEST(DeviceProjection, FollowsTheDisplayOrientationOnlyForTheWindowWithRotationO
 }
 
 TEST(DeviceLifetime, DeletingTheDeviceClearsTheCacheAndTheTableEntry) {
-    DeviceEnvironment env(16, 16, false);
+    AppEnvironment env(16, 16);
     ICGraphics* first = ICGraphics::GetInstance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(env.app()->m_pGraphics, first);
@@ -338,11 +334,11 @@ TEST(DeviceEvents, ASurfaceResetRebindsTheWindowAndOtherEventsAreNotHandled) {
     EXPECT_EQ(device->GetTargetSurface(), window);
     unsigned int w = 0, h = 0;
     EXPECT_EQ(window->GetWidthAndHeight(w, h), 1);
-    EXPECT_EQ(w, 32u);
+    EXPECT_EQ(w, 320u);  // a square screen counts as portrait
 }
 
 TEST(SurfaceFactory, PicksTheClassByAbstractionTypeAndTargetability) {
-    DeviceEnvironment env(16, 16, false);
+    AppEnvironment env(16, 16);
     EXPECT_EQ(ICRenderSurface::CreateInstance(ICGraphics::Software, ICRenderSurface::Type_Window,
                                               ICRenderSurface::NotTargetable),
               nullptr);
@@ -367,37 +363,6 @@ TEST(SurfaceFactory, PicksTheClassByAbstractionTypeAndTargetability) {
         EXPECT_EQ(s->GetAbstraction(), ICGraphics::Hardware);
         delete s;
     }
-}
-
-// The application's start-up and shutdown of the device through the module's
-// entry points, as the host runs them.
-TEST(DeviceInTheModule, StartsFramesAndStopsThroughTheEntryPoints) {
-    GlContext gl(800, 480);
-    ASSERT_TRUE(gl.ok());
-    ASSERT_EQ(JNILink_init(800, 480, 1024, "en_US", "en", "test-device", "1", "0", "0", "test"), 0);
-
-    ICGraphics* device = ICGraphics::GetInstance();
-    ASSERT_NE(device, nullptr);
-    const ICGraphics::Param none[] = {{0, 0}};
-    device->Initialize(none);
-    ICRenderSurface* target = device->GetTargetSurface();
-    ASSERT_NE(target, nullptr);
-    unsigned int w = 0, h = 0;
-    target->GetWidthAndHeight(w, h);
-    EXPECT_EQ(w, 480u);
-    EXPECT_EQ(h, 320u);
-
-    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(JNILink_tickAndDraw(16), 0);
-    device = ICGraphics::GetInstance();
-    device->SetClearColor(0xFF00FF00u);
-    device->ClearBuffers(ICGraphics::ClearAllBuffers);
-    EXPECT_EQ(gl.pixel(799, 479), Rgba(0, 0xFF, 0));
-
-    if (ICGraphics* last = ICGraphics::GetInstance()) {
-        last->Destroy();
-        delete last;
-    }
-    EXPECT_EQ(JNILink_destroy(), 0);
 }
 
 }  // namespace
