@@ -42,8 +42,20 @@ cmake -S . -B build/arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cm
   -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
   -DGAME_BUILD_HOST=OFF -DGAME_WITH_GL_TESTS=OFF -DGAME_BUILD_BENCH=OFF >/dev/null
 cmake --build build/arm
-# A sanitizer that fails inside qemu can hang instead of exiting: bound each test.
 arm_rc=0
+
+# The pack format is byte-exact: the demo pack that the ARM-built tools wrote must
+# be the one the native tools wrote.
+if [ "$mode" = all ] && [ -f build/asan/content/tv7k.big ] && [ -f build/arm/content/tv7k.big ]; then
+  if cmp build/asan/content/tv7k.big build/arm/content/tv7k.big; then
+    echo "ARM lane: the demo pack is byte-identical to the native one"
+  else
+    echo "ARM lane: the demo pack differs from the native one" >&2
+    arm_rc=1
+  fi
+fi
+
+# A sanitizer that fails inside qemu can hang instead of exiting: bound each test.
 ctest --test-dir build/arm -LE gl --output-on-failure -j"$(nproc)" --timeout 300 || arm_rc=$?
 
 if [ "$native_rc" -ne 0 ]; then

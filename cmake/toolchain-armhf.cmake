@@ -8,10 +8,10 @@
 # the emulator, rather than imported from a second, native build: one tree to
 # configure, nothing to keep in step, and the tools' own code and tests run on the
 # target's type sizes as well. CMake puts the emulator in front of a tool wherever
-# it is run by target name (add_custom_command, add_test). What cannot work is a
-# test program starting a tool by its file path: without binfmt_misc the kernel
-# will not execute an ARM file, so tests link the tool's library or run the tool
-# as a CTest command or build step instead.
+# it is run by target name (add_custom_command, add_test). A test program that
+# starts a tool itself must go through the emulator too, since without
+# binfmt_misc the kernel will not execute an ARM file: through the shell it puts
+# GAME_TOOL_LAUNCHER (tests/CMakeLists.txt) in front of the tool's path.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)

@@ -194,7 +194,11 @@ int CRenderSurface::CreatePlaceholderBuffers(const RSBFormat* formats, unsigned 
 int CRenderSurface::CreateAndInitializeReferenceAndSecondaryBuffers(const RSBFormat* formats, void* reference,
                                                                     unsigned int mimeKey, void* palette,
                                                                     unsigned char secondaryPlaceholders) {
+    // What the parameters asked of this surface survives the Destroy: it is what
+    // the reference has to offer.
+    const uint32_t asked = m_flags & kParameterFlags;
     Destroy();
+    m_flags |= asked;
     if (mimeKey != kClassId || !reference) return 0;
     ICRenderSurface* image = static_cast<ICRenderSurface*>(reference);
     Description d;

@@ -36,6 +36,9 @@ public:
         Flag_Initialized = 0x80000000,
         // What Destroy keeps: type, swap effect, abstraction and targetability.
         Flag_KeptByDestroy = 0x00001B7B,
+        // What a parameter list sets.
+        kParameterFlags = Flag_FullScreen | Flag_Lockable | Flag_PadToPowerOfTwo | Flag_MipMappable |
+                          Flag_ColorBufferSupport | Flag_DepthBufferSupport | Flag_StencilBufferSupport,
     };
 
     // Formats of CreateBuffers and its relatives, in this order.

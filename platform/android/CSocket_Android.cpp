@@ -194,7 +194,7 @@ void CSocket_Android::StepConnecting() {
         Fail(ERROR_CONNECT, errno);
         return;
     }
-    if (!writable || pending != 0) {
+    if (!writable) {
         Fail(ERROR_CONNECT, pending);
         return;
     }

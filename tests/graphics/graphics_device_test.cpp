@@ -7,7 +7,6 @@
 #include "graphics/CBlitUtil.h"
 #include "graphics/CRenderSurface.h"
 #include "graphics/CRenderSurface_OGLES_Texture.h"
-#include "graphics/CRenderSurface_OGLES_Window_Android.h"
 #include "platform/CEvent.h"
 #include "platform/CStrChar.h"
 
@@ -335,34 +334,6 @@ TEST(DeviceEvents, ASurfaceResetRebindsTheWindowAndOtherEventsAreNotHandled) {
     unsigned int w = 0, h = 0;
     EXPECT_EQ(window->GetWidthAndHeight(w, h), 1);
     EXPECT_EQ(w, 320u);  // a square screen counts as portrait
-}
-
-TEST(SurfaceFactory, PicksTheClassByAbstractionTypeAndTargetability) {
-    AppEnvironment env(16, 16);
-    EXPECT_EQ(ICRenderSurface::CreateInstance(ICGraphics::Software, ICRenderSurface::Type_Window,
-                                              ICRenderSurface::NotTargetable),
-              nullptr);
-    struct Case {
-        ICRenderSurface::Type type;
-        ICRenderSurface::Targetability targetability;
-        int kind;  // 0 texture, 1 render to texture, 2 window
-    };
-    const Case cases[] = {
-        {ICRenderSurface::Type_Window, ICRenderSurface::NotTargetable, 2},
-        {ICRenderSurface::Type_OffScreen, ICRenderSurface::TargetableByHardwareRenderer, 1},
-        {ICRenderSurface::Type_OffScreen, ICRenderSurface::TargetableBySoftwareAndHardwareRenderers, 1},
-        {ICRenderSurface::Type_OffScreen, ICRenderSurface::NotTargetable, 0},
-        {ICRenderSurface::Type_OffScreen, ICRenderSurface::TargetableBySoftwareRenderer, 0},
-    };
-    for (const Case& c : cases) {
-        ICRenderSurface* s = ICRenderSurface::CreateInstance(ICGraphics::Hardware, c.type, c.targetability);
-        ASSERT_NE(s, nullptr);
-        const bool window = dynamic_cast<CRenderSurface_OGLES_Window_Android*>(s) != nullptr;
-        const bool fbo = dynamic_cast<CRenderSurface_OGLES_Texture_FBO*>(s) != nullptr;
-        EXPECT_EQ(window ? 2 : fbo ? 1 : 0, c.kind) << c.type << " " << c.targetability;
-        EXPECT_EQ(s->GetAbstraction(), ICGraphics::Hardware);
-        delete s;
-    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "AppEnvironment.h"
 
 #include "graphics/CBlitUtil.h"
+#include "graphics/CRenderSurface_OGLES_Texture.h"
+#include "graphics/CRenderSurface_OGLES_Window_Android.h"
 #include "graphics/CRenderSurface_SW.h"
 #include "platform/CArrayInputStream.h"
 #include "platform/CRectangle.h"
@@ -83,7 +85,9 @@ TEST(SurfaceLoad, CompletesTheRecordOrRefusesIt) {
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
         CArrayInputStream stream;
-        if (!c.bytes.empty()) ASSERT_EQ(stream.Open(c.bytes.data(), static_cast<unsigned>(c.bytes.size())), 1);
+        if (!c.bytes.empty()) {
+            ASSERT_EQ(stream.Open(c.bytes.data(), static_cast<unsigned>(c.bytes.size())), 1);
+        }
         RecordingSurface surface;
         EXPECT_EQ(surface.Load(stream, c.mime), c.result);
         EXPECT_EQ(surface.calls, c.list.empty() ? 0 : 1);
@@ -217,10 +221,8 @@ TEST(SoftwareSurface, DescribesItselfAndReportsItsSize) {
 
     // Only a depth buffer: its size is the surface's.
     CRenderSurface_SW_OffScreen depthOnly;
-    const Param depthParams[] = {{ICRenderSurface::Param_DepthBufferFormat, RSBFormat_Z16}, {0, 0}};
     depthOnly.CreateAndInitializeSecondaryBuffers(
         std::vector<RSBFormat>{0, RSBFormat_Z16, 0}.data(), 12, 7, 0);
-    (void)depthParams;
     unsigned int w = 0, h = 0;
     ASSERT_EQ(depthOnly.GetWidthAndHeight(w, h), 1);
     EXPECT_EQ(w, 12u);
@@ -341,10 +343,33 @@ TEST(SurfaceTarget, DestroyingTheCurrentTargetLeavesTheDeviceWithout) {
     EXPECT_EQ(plain.GetColorFormat(), ColorFormat_X8R8G8B8);
 }
 
-TEST(SurfaceFactory, RefusesTheSoftwareAbstraction) {
-    EXPECT_EQ(ICRenderSurface::CreateInstance(ICGraphics::Software, ICRenderSurface::Type_OffScreen,
-                                              ICRenderSurface::TargetableBySoftwareRenderer),
-              nullptr);
+TEST(SurfaceFactory, PicksTheClassByAbstractionTypeAndTargetability) {
+    AppEnvironment env(16, 16);
+    for (ICRenderSurface::Type type : {ICRenderSurface::Type_Window, ICRenderSurface::Type_OffScreen})
+        EXPECT_EQ(ICRenderSurface::CreateInstance(ICGraphics::Software, type,
+                                                  ICRenderSurface::TargetableBySoftwareRenderer),
+                  nullptr);
+    struct Case {
+        ICRenderSurface::Type type;
+        ICRenderSurface::Targetability targetability;
+        int kind;  // 0 texture, 1 render to texture, 2 window
+    };
+    const Case cases[] = {
+        {ICRenderSurface::Type_Window, ICRenderSurface::NotTargetable, 2},
+        {ICRenderSurface::Type_OffScreen, ICRenderSurface::TargetableByHardwareRenderer, 1},
+        {ICRenderSurface::Type_OffScreen, ICRenderSurface::TargetableBySoftwareAndHardwareRenderers, 1},
+        {ICRenderSurface::Type_OffScreen, ICRenderSurface::NotTargetable, 0},
+        {ICRenderSurface::Type_OffScreen, ICRenderSurface::TargetableBySoftwareRenderer, 0},
+    };
+    for (const Case& c : cases) {
+        ICRenderSurface* s = ICRenderSurface::CreateInstance(ICGraphics::Hardware, c.type, c.targetability);
+        ASSERT_NE(s, nullptr);
+        const bool window = dynamic_cast<CRenderSurface_OGLES_Window_Android*>(s) != nullptr;
+        const bool fbo = dynamic_cast<CRenderSurface_OGLES_Texture_FBO*>(s) != nullptr;
+        EXPECT_EQ(window ? 2 : fbo ? 1 : 0, c.kind) << c.type << " " << c.targetability;
+        EXPECT_EQ(s->GetAbstraction(), ICGraphics::Hardware);
+        delete s;
+    }
 }
 
 }  // namespace

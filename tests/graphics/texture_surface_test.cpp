@@ -473,6 +473,38 @@ TEST(RenderToTexture, ATargetIsFilledReadBackAndDrawnAsATexture) {
     EXPECT_EQ(BoundFramebuffer(), 0u);
 }
 
+// The record the 3D engine's images are made from: colour format 0 (the device's
+// own), no depth, not lockable, and the size.
+TEST(RenderToTexture, AnEngineImageRecordGivesAZeroFilledTargetOfItsSize) {
+    DeviceEnvironment env(480, 320);
+    ASSERT_TRUE(env.glOk());
+    ICGraphics* device = env.StartDevice();
+    ASSERT_EQ(env.startResult(), 1);
+    std::vector<uint8_t> record;
+    const uint32_t pairs[][2] = {{6, 0}, {7, 0}, {4, 0}, {1, 100}, {2, 50}};
+    for (const auto& p : pairs)
+        for (uint32_t word : p)
+            for (int i = 0; i < 4; ++i) record.push_back(static_cast<uint8_t>(word >> (8 * i)));
+    CArrayInputStream stream;
+    ASSERT_EQ(stream.Open(record.data(), static_cast<unsigned>(record.size())), 1);
+    std::unique_ptr<ICRenderSurface> image(ICRenderSurface::CreateInstance(
+        ICGraphics::Hardware, ICRenderSurface::Type_OffScreen, ICRenderSurface::TargetableByHardwareRenderer));
+    ASSERT_EQ(image->Load(stream, 0x59F4BC59), 1);
+    auto* fbo = static_cast<CRenderSurface_OGLES_Texture_FBO*>(image.get());
+    EXPECT_EQ(image->GetColorFormat(), device->GetDefaultColorFormat());
+    unsigned int w = 0, h = 0;
+    image->GetWidthAndHeight(w, h);
+    EXPECT_EQ(w, 100u);
+    EXPECT_EQ(h, 50u);
+    EXPECT_EQ(fbo->GetTextureCount(), 1u);
+    EXPECT_NE(fbo->GetFramebuffer(), 0u);
+    EXPECT_EQ(fbo->GetDepthRenderbuffer(), 0u);
+    EXPECT_EQ(fbo->GetColorBuffer()->m_allocWidth, 128u);
+    image->Bind();
+    EXPECT_EQ(glCheckFramebufferStatusOES_Android(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+    EXPECT_EQ(ReadPixel(99, 49), 0x000000FFu);  // zero-filled (the screen format has no alpha)
+}
+
 TEST(RenderToTexture, ATargetOfMoreThanOneTileIsRefused) {
     TextureLimit limit(256);
     DeviceEnvironment env(64, 64);
