@@ -1,6 +1,9 @@
 // The application object and the per-application hooks of the framework.
 #include "game/CGameApp.h"
 
+#include "graphics/ICGraphics.h"
+#include "graphics/ICRenderSurface.h"
+
 #include "platform/CAppProperties.h"
 #include "platform/CApplet.h"
 #include "platform/CBigFileReader.h"
@@ -9,6 +12,7 @@
 #include "platform/CFileUtil.h"
 #include "platform/CHandleFactory.h"
 #include "platform/CHash.h"
+#include "platform/CInputMap.h"
 #include "platform/CRegistry.h"
 #include "platform/CResource.h"
 #include "platform/CResourceFactory.h"
@@ -99,13 +103,25 @@ int CGameApp::OnInit() {
     ICMediaPlayer::GetInstance();
     ICMoviePlayer::GetInstance();
 
-    // The game's own singletons, the graphics device and the 2D renderer come with
-    // the game and the graphics.
+    // The graphics device comes before the 2D renderer; its result is not tested.
+    if (ICGraphics* graphics = ICGraphics::GetInstance()) {
+        const ICGraphics::Param noParams[] = {{ICGraphics::ParamEnd, 0}};
+        graphics->Initialize(noParams);
+    }
+    // The game's own singletons and the 2D renderer come with the game and the
+    // 2D renderer.
     return 0;
 }
 
 void CGameApp::OnFree() {
     // Each step tests its pointer, so a second call (after a failed start) is safe.
+    if (m_pSingletonTable) {
+        if (ICGraphics* graphics = ICGraphics::GetInstance()) {
+            graphics->Destroy();
+            delete graphics;  // clears m_pGraphics
+        }
+    }
+    m_pGraphics = nullptr;
     // The manager goes before the pack reader it reads through.
     DeleteAndClear(m_pResourceManager);
     DeleteAndClear(m_pEventListener);  // unregisters itself
@@ -135,7 +151,10 @@ void CGameApp::OnSystemEvent(uint32_t id, uint32_t param1, uint32_t param2) {
 
     if (!m_pExecutor) return;
     switch (id) {
-        case EVENT_APP_START: m_pExecutor->OnStart(); break;
+        case EVENT_APP_START:
+            if (ICGraphics* graphics = ICGraphics::GetInstance()) graphics->ClearBuffers(ICGraphics::ClearAllBuffers);
+            m_pExecutor->OnStart();
+            break;
         case EVENT_APP_STOP: m_pExecutor->OnStop(); break;
         case EVENT_FOCUS_LOST: m_pExecutor->OnSuspend(); break;
         case EVENT_FOCUS_GAINED: m_pExecutor->OnResume(); break;
@@ -154,8 +173,15 @@ void CGameApp::HandleUpdate(int) {
 
 void CGameApp::HandleRender() {
     ++m_renderCount;
-    // Without the graphics device the render target is the host's surface.
-    glScissor(0, 0, __kavjni_real_width, __kavjni_real_height);
+    ICGraphics* graphics = ICGraphics::GetInstance();
+    ICRenderSurface* target = graphics ? graphics->GetTargetSurface() : nullptr;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    if (target) target->GetWidthAndHeight(width, height);
+    // The root node renders here once it exists.
+    if (graphics) graphics->SwapBuffers();
+    // Directly, not through the GL call layer.
+    glScissor(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }
 
 unsigned char CGameApp::HandleEvent(CEvent* event, CEventListener*) {
@@ -274,7 +300,19 @@ int CAppExecutor::InitRegistry() {
         return 1;
     }
     m_pRegistry->Add(element);
-    // The key-map sets KEYSET_UI and KEYSET_GAME come with the input maps.
+    // The key-map sets, run after the executable registry: UI, then game.
+    const uint32_t keySets[] = {KEYSET_UI, KEYSET_GAME};
+    for (uint32_t handle : keySets) {
+        CInputMap* set = new CInputMap();
+        if (!set) return 1;
+        CRegistryElement* setElement =
+            m_pRegistry->CreateSystemElement(handle, set, CInputMap::kClassId, 0x3FFFFFFF);
+        if (!setElement) {
+            delete set;
+            return 1;
+        }
+        m_pRegistry->Add(setElement);
+    }
     return 0;
 }
 
@@ -290,6 +328,16 @@ void CAppExecutor::ReleaseRegistry() {
             delete element;
         }
         element = next;
+    }
+    // The key-map sets delete their mappings with themselves.
+    const uint32_t keySets[] = {KEYSET_GAME, KEYSET_UI};
+    for (uint32_t handle : keySets) {
+        CRegistryElement* setElement = nullptr;
+        if (m_pRegistry->QueryHandle(handle, &setElement)) {
+            m_pRegistry->Remove(setElement);
+            delete setElement->m_pData;
+            delete setElement;
+        }
     }
     CRegistryElement* executables = nullptr;
     if (m_pRegistry->QueryHandle(HANDLE_EXECUTABLES, &executables)) {

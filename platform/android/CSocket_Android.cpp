@@ -194,7 +194,7 @@ void CSocket_Android::StepConnecting() {
         Fail(ERROR_CONNECT, errno);
         return;
     }
-    if (!writable) {
+    if (!writable || pending != 0) {
         Fail(ERROR_CONNECT, pending);
         return;
     }

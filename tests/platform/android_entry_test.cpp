@@ -319,13 +319,16 @@ TEST_F(ModuleTest, TheFrameSetsTheViewportClearsAndRenders) {
     glGetIntegerv(GL_VIEWPORT, box);
     EXPECT_EQ(box[2], 800);
     EXPECT_EQ(box[3], 480);
-    EXPECT_EQ(s_gl->pixel(10, 10), 0x000000FFu);
-    EXPECT_EQ(s_gl->pixel(799, 479), 0x000000FFu);
-    // The start event started the executor, so the first frame already rendered.
+    // The start event cleared the device's buffers to transparent black after the
+    // frame's own opaque clear.
+    EXPECT_EQ(s_gl->pixel(10, 10), 0x00000000u);
+    EXPECT_EQ(s_gl->pixel(799, 479), 0x00000000u);
+    // The start event started the executor, so the first frame already rendered;
+    // the render leaves the scissor on the render target's (logical) size.
     glGetIntegerv(GL_SCISSOR_BOX, box);
     EXPECT_EQ(box[0], 0);
-    EXPECT_EQ(box[2], 800);
-    EXPECT_EQ(box[3], 480);
+    EXPECT_EQ(box[2], 480);
+    EXPECT_EQ(box[3], 320);
     EXPECT_EQ(App()->GetUpdateCount(), 1);
     EXPECT_EQ(App()->GetRenderCount(), 1);
 }
@@ -451,7 +454,7 @@ TEST_F(ModuleTest, ExitRequestedDuringAnEventTakesEffectAfterThatFrame) {
               (std::vector<uint32_t>{EVENT_KEY_PRESSED, EVENT_KEY_PRESSED, EVENT_REFRESH}));
     GLint box[4] = {};
     glGetIntegerv(GL_SCISSOR_BOX, box);
-    EXPECT_EQ(box[2], 800);
+    EXPECT_EQ(box[2], 480);
     EXPECT_EQ(g_host.destroy, 1);
     EXPECT_EQ(CApplet::m_pApp, nullptr);
 }
