@@ -1,7 +1,10 @@
 // The application object and the per-application hooks of the framework.
 #include "game/CGameApp.h"
 
+#include "graphics/CGraphics2dAbstract.h"
+#include "graphics/CResourceRenderSurface.h"
 #include "graphics/ICGraphics.h"
+#include "graphics/ICGraphics2d.h"
 #include "graphics/ICRenderSurface.h"
 
 #include "platform/CAppProperties.h"
@@ -108,13 +111,23 @@ int CGameApp::OnInit() {
         const ICGraphics::Param noParams[] = {{ICGraphics::ParamEnd, 0}};
         graphics->Initialize(noParams);
     }
-    // The game's own singletons and the 2D renderer come with the game and the
-    // 2D renderer.
+    if (ICGraphics2d* graphics2d = ICGraphics2d::GetInstance()) graphics2d->Initialize();
+    // The game's own singletons come with the game.
     return 0;
 }
 
 void CGameApp::OnFree() {
     // Each step tests its pointer, so a second call (after a failed start) is safe.
+    // The 2D renderer goes before the device it draws through.
+    ICGraphics2d* graphics2d = m_pGraphics2d;
+    if (!graphics2d && m_pSingletonTable)
+        if (CSingleton* entry = CSingleton::GetFromSingletonTable(ICGraphics2d::kSingletonKey))
+            graphics2d = static_cast<CGraphics2dSingleton*>(entry);
+    if (graphics2d) {
+        graphics2d->Destroy();
+        delete graphics2d;  // the facade clears m_pGraphics2d
+    }
+    m_pGraphics2d = nullptr;
     if (m_pSingletonTable) {
         if (ICGraphics* graphics = ICGraphics::GetInstance()) {
             graphics->Destroy();
@@ -278,9 +291,10 @@ CRegistry* CAppFactory::CreateRegistry() { return new CRegistry(); }
 
 CResourceManager* CAppFactory::CreateResourceManager() { return new CResourceManager_v1(); }
 
-// The application's resource factory. The graphics types (images, palettes, render
-// surfaces, shaders) join these when the graphics resource types arrive.
+// The application's resource factory: the graphics types (images, palettes, render
+// surfaces, shaders), then the platform's.
 CResource* CResourceFactory::CreateResource(unsigned mimeKey) {
+    if (CResource* graphics = CreateGraphicsResource(mimeKey)) return graphics;
     return CResourceFactory::CreatePlatformResource(mimeKey);
 }
 

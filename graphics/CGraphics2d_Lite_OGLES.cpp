@@ -22,9 +22,8 @@ constexpr int kQuadVertices = 4;
 constexpr int kSurfaceStride = 8;
 // Texture coordinates count 4096 as 1.0.
 constexpr int32_t kTexCoordOne = 4096;
-// The limits the device reports when it has none of its own.
+// The vertex limit the device reports when it has none of its own.
 constexpr int32_t kDefaultVertexCount = 96;
-constexpr int32_t kDefaultIndexCount = 192;
 
 void BlendFactors(uint32_t arg, GLenum& src, GLenum& dst) {
     switch (arg) {
@@ -141,14 +140,13 @@ int CGraphics2d_Lite_OGLES::Initialize() {
     GetTargetSize(w, h, nullptr);
     SetClip(0, 0, static_cast<unsigned short>(w), static_cast<unsigned short>(h));
 
+    // The scratch quads draw without indices: with no display programs in this
+    // system, only the vertex pools are needed.
     int32_t vertexCount = kDefaultVertexCount;
-    int32_t indexCount = kDefaultIndexCount;
     ICGraphics* device = ICGraphics::GetInstance();
     if (const ICGraphics::Description* d = device ? device->GetDescription(ICGraphics::Hardware) : nullptr) {
         if (d->maxVertexCount > 0) vertexCount = d->maxVertexCount;
-        if (d->maxIndexCount > 0) indexCount = d->maxIndexCount;
     }
-    (void)indexCount;
     m_primitivePool.Free();
     m_surfacePool.Free();
     np_free(m_pTransformFlags);

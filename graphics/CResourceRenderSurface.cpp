@@ -133,6 +133,24 @@ void CResourceRenderSurface::InitializeTextureObjects() {
     surface->InitializeTextureObjects();
 }
 
+CResource* CreateGraphicsResource(unsigned mimeKey) {
+    switch (mimeKey) {
+    case 0x107DD145:
+    case 0xB717945F: return new CResourceDIB();
+    case 0x40546F85:
+    case 0x40547DA2:
+    case 0xA6EFB9A2: return new CResourcePalette();
+    case CResourceRenderSurface::MimeSoftwareTargetable:
+    case CResourceRenderSurface::MimeHardwareSoftwareTargetable:
+    case CResourceRenderSurface::MimeHardwareTargetable:
+    case CResourceRenderSurface::MimeHardwareBothTargetable:
+    case CResourceRenderSurface::MimeSoftware:
+    case CResourceRenderSurface::MimeHardware: return new CResourceRenderSurface();
+    case kMimeShaderSoftware: return new CResourceShader();
+    default: return nullptr;
+    }
+}
+
 void ResubmitRenderSurfaceToOpenGL(CResource& resource, int pass) {
     if (resource.GetClassId() != CResourceRenderSurface::kClassId) return;
     CResourceRenderSurface& surface = static_cast<CResourceRenderSurface&>(resource);
@@ -166,8 +184,7 @@ int CResourceShader::CreateInternal(unsigned handle, CInputStream* data, unsigne
     m_pShader = ICShader::CreateInstance(abstraction);
     m_bLoaded = 1;
     if (!m_pShader) return RESULT_FAILED;
-    // Shaders have no load operation of their own on this platform.
-    (void)data;
+    // No shader of this platform has a load operation of its own.
     return data ? RESULT_FAILED : RESULT_EMPTY;
 }
 

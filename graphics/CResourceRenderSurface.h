@@ -118,6 +118,11 @@ private:
     ICTextureObject* m_pObject = nullptr;
 };
 
+// The application factory's graphics part: a new, empty wrapper for the MIME keys
+// of BMP images and paletted-image records (CResourceDIB), palettes, render-surface
+// records and shaders; null for any other key.
+CResource* CreateGraphicsResource(unsigned mimeKey);
+
 // The resource manager's texture rebuild: pass 0 deletes, pass 1 re-creates the GL
 // textures of a render-surface resource; any other resource is left alone.
 void ResubmitRenderSurfaceToOpenGL(CResource& resource, int pass);

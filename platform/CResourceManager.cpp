@@ -405,8 +405,13 @@ int CResourceManager_v1::DestroyResources() {
 }
 
 void CResourceManager_v1::ResubmitResourcesToOpenGL() {
-    // Render-surface resources come with the graphics resource types; until then
-    // the table holds no GL textures to rebuild.
+    // Every texture goes before any is made again, so names freed by the first
+    // pass can be reused by the second.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int b = 0; b < m_table.GetBucketCount(); ++b)
+            for (CHashEntry* e = m_table.GetTableEntry(static_cast<unsigned>(b)); e; e = e->next)
+                if (CResource* resource = static_cast<CResource*>(e->value))
+                    ResubmitRenderSurfaceToOpenGL(*resource, pass);
 }
 
 int CResourceManager_v1::CreateResource(CResource** out, unsigned handle, unsigned mimeKey, CInputStream* data) {

@@ -16,6 +16,10 @@ class CResource;
 // The pack's metadata resource.
 #define RESOURCE_METADATA_ID 257u
 
+// Defined by the graphics layer: pass 0 deletes, pass 1 re-creates the GL textures
+// of a render-surface resource; any other resource is left alone.
+void ResubmitRenderSurfaceToOpenGL(CResource& resource, int pass);
+
 class CResourceManager : public CClass {
 public:
     static constexpr unsigned DefaultTableSize = 500;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config file
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libvorbisidec-dev
+  zlib1g-dev libpng-dev libvorbisidec-dev vorbis-tools
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
   libfreetype-dev fonts-dejavu-core
   "$@"

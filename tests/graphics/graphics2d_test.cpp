@@ -89,7 +89,9 @@ TEST_P(Probes, ClipCutsAtItsEdgesOnlyWhileClippingIsOn) {
     EXPECT_RGB(e.Logical(110, 130), kBlack);
     // On the native screen the last clipped pixel is exact. (Scaled, the GL call
     // layer rounds the scissor's position and size separately.)
-    if (GetParam().width == 480) EXPECT_RGB(e.Logical(139, 129), kGreen);
+    if (GetParam().width == 480) {
+        EXPECT_RGB(e.Logical(139, 129), kGreen);
+    }
 
     // The whole target switches the scissor test off instead of setting it.
     e.g().SetClip(0, 0, static_cast<unsigned short>(e.logicalWidth()), static_cast<unsigned short>(e.logicalHeight()));
@@ -339,7 +341,9 @@ TEST_F(RendererState, StatesFollowTheSourceFormat) {
         EXPECT_EQ(s.m_blend.Top(), c.blend) << std::hex << c.format;
         EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST), c.alphaTest);
         EXPECT_EQ(glIsEnabled(GL_BLEND), c.blend);
-        if (c.blend) EXPECT_EQ(s.m_blendArg.Top(), 2u);
+        if (c.blend) {
+            EXPECT_EQ(s.m_blendArg.Top(), 2u);
+        }
     }
 }
 

@@ -1,0 +1,73 @@
+// mkimage: writes the demo pack's test picture, a PNG of colour bars, a grey ramp
+// and a checker board whose corners are marked, so that flips, source rectangles
+// and scaling show at a glance.
+//
+//   mkimage WIDTH HEIGHT OUT.png
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+uint32_t Pixel(int x, int y, int w, int h) {
+    static const uint32_t bars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x000000};
+    // Corner marks: red top-left, green top-right, blue bottom-left, white bottom-right.
+    const int m = w / 8 < h / 8 ? w / 8 : h / 8;
+    if (x < m && y < m) return 0xFF0000;
+    if (x >= w - m && y < m) return 0x00FF00;
+    if (x < m && y >= h - m) return 0x0000FF;
+    if (x >= w - m && y >= h - m) return 0xFFFFFF;
+    if (y < h / 2) return bars[x * 8 / w];
+    if (y < h * 3 / 4) {
+        const uint32_t v = static_cast<uint32_t>(x * 255 / (w - 1));
+        return v << 16 | v << 8 | v;
+    }
+    return ((x / 4 + y / 4) & 1) ? 0x404040 : 0xC0C0C0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mkimage WIDTH HEIGHT OUT.png\n");
+        return 2;
+    }
+    const int w = std::atoi(argv[1]);
+    const int h = std::atoi(argv[2]);
+    if (w < 8 || h < 8 || w > 2048 || h > 2048) {
+        std::fprintf(stderr, "mkimage: the size must be 8 to 2048 pixels a side\n");
+        return 2;
+    }
+    FILE* f = std::fopen(argv[3], "wb");
+    if (!f) {
+        std::fprintf(stderr, "mkimage: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return 1;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = Pixel(x, y, w, h);
+            row[3 * x] = static_cast<uint8_t>(c >> 16);
+            row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(c);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0 ? 0 : 1;
+}
