@@ -52,21 +52,11 @@ protected:
         JNILink_initStoreDirPath(path.c_str(), static_cast<int>(path.size()));
         ASSERT_EQ(JNILink_init(800, 480, 1024, "en_US", "en", "test-device", "1", "0", "0", "test"), 0);
 
-        // The application's start-up steps for the device.
-        ICGraphics* device = ICGraphics::GetInstance();
-        ASSERT_NE(device, nullptr);
-        const ICGraphics::Param none[] = {{0, 0}};
-        device->Initialize(none);
+        // The application made and initialised the device on start.
+        ASSERT_NE(ICGraphics::GetInstance(), nullptr);
     }
 
     void TearDown() override {
-        // The application's shutdown steps for the device, then the module's.
-        if (CApplet::m_pApp) {
-            if (ICGraphics* device = ICGraphics::GetInstance()) {
-                device->Destroy();
-                delete device;
-            }
-        }
         JNILink_destroy();
         m_gl.reset();
     }
