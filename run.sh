@@ -17,5 +17,5 @@ if [ -n "${DISPLAY:-}" ]; then
   exec build/release/host/game-host "${args[@]}" --window "$@"
 else
   mkdir -p out
-  exec build/release/host/game-host "${args[@]}" --frames 150 --shots out --shot-every 30 "$@"
+  exec build/release/host/game-host "${args[@]}" --frames 150 --shots out --shot-every 30 --audio out/audio.wav "$@"
 fi

@@ -19,6 +19,13 @@ set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
 set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
 
+# A32 code rather than the toolchain's default Thumb-2: a Thumb function's address
+# has bit 0 set, and GCC's UBSan then reports every reference bound to a function
+# (a function name passed to std::function or std::pair, say) as misaligned.
+# Type sizes, signedness of char and the calling convention are the same in both.
+set(CMAKE_C_FLAGS_INIT "-marm")
+set(CMAKE_CXX_FLAGS_INIT "-marm")
+
 # Multiarch has no separate sysroot: headers live in /usr/include (+ the compiler's
 # own arm-linux-gnueabihf folder) and libraries in /usr/lib/arm-linux-gnueabihf,
 # which CMAKE_LIBRARY_ARCHITECTURE makes find_library prefer over the native ones.

@@ -16,6 +16,8 @@
 #include "platform/CHandleFactory.h"
 #include "platform/CHash.h"
 #include "platform/CInputMap.h"
+#include "platform/CMedia.h"
+#include "platform/CMediaEvent.h"
 #include "platform/CRegistry.h"
 #include "platform/CResource.h"
 #include "platform/CResourceFactory.h"
@@ -38,6 +40,11 @@ const unsigned kMessagePoolBlocks = 10;
 const unsigned kMessagePoolBlockSize = 144;
 const unsigned kSingletonTableBuckets = 20;
 const unsigned kSingletonTableChunk = 20;
+
+// The demo pack's music loop, which the stand-in plays from the start so that a
+// run can be heard.
+const uint32_t kMusicLoop = 0x09000BBAu;
+const unsigned char kStartVolume = 10;
 
 // The system events the application's listener is registered for.
 const uint32_t kListenedEvents[] = {
@@ -169,8 +176,18 @@ void CGameApp::OnSystemEvent(uint32_t id, uint32_t param1, uint32_t param2) {
             m_pExecutor->OnStart();
             break;
         case EVENT_APP_STOP: m_pExecutor->OnStop(); break;
-        case EVENT_FOCUS_LOST: m_pExecutor->OnSuspend(); break;
-        case EVENT_FOCUS_GAINED: m_pExecutor->OnResume(); break;
+        case EVENT_FOCUS_LOST:
+            // Sound is always on in the stand-in.
+            if (m_pMediaPlayer) {
+                m_pMediaPlayer->Stop(0);
+                m_pMediaPlayer->SetSoundEnabled(0);
+            }
+            m_pExecutor->OnSuspend();
+            break;
+        case EVENT_FOCUS_GAINED:
+            if (m_pMediaPlayer) m_pMediaPlayer->SetSoundEnabled(1);
+            m_pExecutor->OnResume();
+            break;
         default: break;
     }
 }
@@ -179,8 +196,9 @@ void CGameApp::OnPause() {
     // Saving a running hunt comes with the game.
 }
 
-void CGameApp::HandleUpdate(int) {
-    // The root node, the statistics reporter and the media player come with the game.
+void CGameApp::HandleUpdate(int elapsedMs) {
+    // The root node and the statistics reporter come with the game.
+    if (m_pMediaPlayer) m_pMediaPlayer->HandleUpdate(elapsedMs);
     ++m_updateCount;
 }
 
@@ -212,10 +230,20 @@ unsigned char CGameApp::HandleEvent(CEvent* event, CEventListener*) {
                 app->m_pResourceManager->SetTestLocalisation(
                     properties->GetProperties().GetBool(JADKEY__TEST_LOCALISATION) != 0);
         }
-    } else if (event->m_eventId == EVENT_FOCUS_GAINED && __kavjni_gl_textures_need_reloading) {
-        if (app->m_pResourceManager) app->m_pResourceManager->ResubmitResourcesToOpenGL();
+        if (ICMediaPlayer* player = app->m_pMediaPlayer) {
+            player->SetSoundEnabled(1);
+            player->SetVolume(kStartVolume);
+            CResource* music = nullptr;
+            if (app->m_pResourceManager && app->m_pResourceManager->CreateResource(kMusicLoop, &music) && music)
+                player->Play(static_cast<CMedia*>(music->GetData()), CMediaEvent::FLAG_LOOP, 0);
+        }
+    } else if (event->m_eventId == EVENT_FOCUS_LOST) {
+        if (app->m_pMediaPlayer) app->m_pMediaPlayer->HandleSuspend();
+    } else if (event->m_eventId == EVENT_FOCUS_GAINED) {
+        if (__kavjni_gl_textures_need_reloading && app->m_pResourceManager)
+            app->m_pResourceManager->ResubmitResourcesToOpenGL();
+        if (app->m_pMediaPlayer) app->m_pMediaPlayer->HandleResume();
     }
-    // The media player's resume comes with the media player.
     return 0;
 }
 

@@ -258,6 +258,12 @@ bool DecodeVorbisBitstream(const unsigned char* data, uint32_t length, unsigned 
         if (got <= 0) break;
         done += static_cast<uint32_t>(got) < pcmSize - done ? static_cast<uint32_t>(got) : pcmSize - done;
     }
+    // Nothing decoded: a damaged stream, not a silent sound.
+    if (done == 0) {
+        np_free(block);
+        ov_clear(&file);
+        return false;
+    }
     // A stream that ends early, or a hole in it, leaves silence rather than
     // whatever the heap held.
     if (done < pcmSize) np_memset(pcmStart + done, 0, pcmSize - done);

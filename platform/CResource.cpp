@@ -37,7 +37,7 @@ uint32_t CResourceBinary::GetSize() const {
 uint32_t CResourceKeyset::GetSize() const { return m_pPayload ? sizeof(CKeysetResource) : 0; }
 
 uint32_t CResourceMedia::GetSize() const {
-    return m_pPayload ? uint32_t(sizeof(CBinary)) + m_pPayload->GetSize() : 0;
+    return m_pPayload ? uint32_t(sizeof(CMedia)) + m_pPayload->GetSize() : 0;
 }
 
 uint32_t CResourceStrWChar::GetSize() const {

@@ -6,6 +6,7 @@
 #include "platform/CBinary.h"
 #include "platform/CClass.h"
 #include "platform/CKeysetResource.h"
+#include "platform/CMedia.h"
 #include "platform/CStrWChar.h"
 
 #include <cstdint>
@@ -124,7 +125,7 @@ public:
 
 // A sound's bytes, taken as stored; the decoding media type takes the place of
 // the plain binary payload when the sound sources arrive.
-class CResourceMedia : public CPayloadResource<CBinary> {
+class CResourceMedia : public CPayloadResource<CMedia> {
 public:
     static constexpr uint32_t kClassId = 0x4F7F1773u;
     CResourceMedia() : CPayloadResource(kClassId) {}

@@ -23,6 +23,9 @@ CResource* CResourceFactory::CreatePlatformResource(unsigned mimeKey) {
     case 0x2FD9B34Au:  // audio/midi
     case 0x32FD8642u:
     case 0x32FD99E1u:  // audio/ogg
+    // The sound source decodes IMA ADPCM, so its sounds must be reachable in the
+    // pack like the others.
+    case 0x32FD9F47u:  // audio/ima
     case 0xFD878582u:
     case 0xFD8A7754u:  // audio/x-wav
     case 0xFD94B3C1u:  // audio/basic

@@ -9,6 +9,8 @@
 #include "platform/CArrayOutputStream.h"
 #include "platform/CBigFileReader.h"
 #include "platform/CMedia.h"
+#include "platform/CResource.h"
+#include "platform/CResourceManager.h"
 #include "platform/CZipInputStream.h"
 #include "support/TempDir.h"
 #include "tools/mkpack/PackBuilder.h"
@@ -23,6 +25,13 @@
 using media_test::Bytes;
 using media_test::LoadMedia;
 using media_test::Samples;
+
+extern "C" void* __real_np_malloc(int size);
+extern "C" void* __wrap_np_malloc(int size) {
+    void* block = __real_np_malloc(size);
+    if (block && size > 0) std::memset(block, 0xA5, static_cast<size_t>(size));
+    return block;
+}
 
 namespace {
 
@@ -179,27 +188,28 @@ TEST(MediaImaTest, EveryByteBecomesFourBytesOfPcm) {
 TEST(MediaImaTest, TheDecoderFollowsTheEncoderOfTheSoundTool) {
     mksound::SynthOptions options;
     options.ms = 50;
-    mksound::Pcm shot;
+    mksound::Pcm tone;
     std::string error;
-    ASSERT_TRUE(mksound::Synthesize("shot", options, shot, error)) << error;
-    const Data encoded = mksound::EncodeIma(shot);
+    // A tone: ADPCM follows a smooth signal closely (it cannot follow noise).
+    ASSERT_TRUE(mksound::Synthesize("tone", options, tone, error)) << error;
+    const Data encoded = mksound::EncodeIma(tone);
 
     // The module's own encoder writes the same bytes.
     Data ours(encoded.size(), 0xEE);
     adpcm_state state = {};
-    adpcm_coder(shot.samples.data(), ours.data(), static_cast<int>(shot.samples.size()), 2, &state);
+    adpcm_coder(tone.samples.data(), ours.data(), static_cast<int>(tone.samples.size()), 2, &state);
     EXPECT_EQ(ours, encoded);
 
     std::unique_ptr<CMedia> media = LoadMedia(encoded, MIME_AUDIO_IMA);
     ASSERT_NE(media, nullptr);
     const std::vector<int16_t> decoded = Samples(Data(media->GetData(), media->GetData() + media->GetSize()));
-    ASSERT_EQ(decoded.size(), shot.samples.size());
+    ASSERT_EQ(decoded.size(), tone.samples.size());
     // Lossy, but it tracks the signal closely.
     long long error2 = 0, signal2 = 0;
     for (size_t i = 0; i < decoded.size(); ++i) {
-        const long long d = decoded[i] - shot.samples[i];
+        const long long d = decoded[i] - tone.samples[i];
         error2 += d * d;
-        signal2 += static_cast<long long>(shot.samples[i]) * shot.samples[i];
+        signal2 += static_cast<long long>(tone.samples[i]) * tone.samples[i];
     }
     EXPECT_LT(error2 * 100, signal2) << "more than 1% of the signal's energy lost";
 
@@ -280,12 +290,60 @@ TEST(MediaRawTest, OtherTypesAreKeptByteForByteAndEmptyOnesFail) {
 
 // --- Ogg Vorbis ---
 
+// Every block of the module in this program starts filled with kFill, so that a
+// byte nobody wrote shows.
+const unsigned char kFill = 0xA5;
+
+size_t CountFillWords(const unsigned char* data, uint32_t size) {
+    size_t n = 0;
+    for (uint32_t i = 0; i + 4 <= size; i += 4)
+        n += data[i] == kFill && data[i + 1] == kFill && data[i + 2] == kFill && data[i + 3] == kFill;
+    return n;
+}
+
+size_t TrailingZeroBytes(const unsigned char* data, uint32_t size) {
+    size_t n = 0;
+    while (n < size && data[size - 1 - n] == 0) ++n;
+    return n;
+}
+
+// The CRC of an Ogg page (polynomial 0x04C11DB7, no reflection, start 0), computed
+// with the page's own CRC field zeroed.
+uint32_t OggCrc(const uint8_t* page, size_t size) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint32_t>(page[i]) << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The file with its last page's granule position raised by extra samples (and the
+// page's CRC made right again): the stream then claims more than it holds.
+std::vector<uint8_t> LongerClaim(std::vector<uint8_t> ogg, uint64_t extra) {
+    size_t at = ogg.size() - 4;
+    while (at > 0 && std::memcmp(&ogg[at], "OggS", 4) != 0) --at;
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = (granule << 8) | ogg[at + 6 + static_cast<size_t>(i)];
+    granule += extra;
+    for (int i = 0; i < 8; ++i) ogg[at + 6 + static_cast<size_t>(i)] = static_cast<uint8_t>(granule >> (8 * i));
+    for (int i = 0; i < 4; ++i) ogg[at + 22 + static_cast<size_t>(i)] = 0;
+    const uint32_t crc = OggCrc(&ogg[at], ogg.size() - at);
+    for (int i = 0; i < 4; ++i) ogg[at + 22 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    return ogg;
+}
+
+// Without Debian's Vorbis tools no Ogg file was made.
+#define REQUIRE_OGG() \
+    if (!MEDIA_HAVE_OGG) GTEST_SKIP() << "no Ogg Vorbis files (vorbis-tools missing)"
+
 Data ReadFile(const std::string& name) {
     const std::string text = TempDir::read(std::string(MEDIA_SOUND_DIR) + "/" + name);
     return Data(text.begin(), text.end());
 }
 
 TEST(MediaVorbisTest, DecodesWithinAFewLsbOfTheReferenceDecoder) {
+    REQUIRE_OGG();
     const Data ogg = ReadFile("music.ogg");
     const Data reference = ReadFile("music_ref.wav");
     ASSERT_FALSE(ogg.empty());
@@ -309,6 +367,7 @@ TEST(MediaVorbisTest, DecodesWithinAFewLsbOfTheReferenceDecoder) {
 }
 
 TEST(MediaVorbisTest, WithAHeaderTheBlockStartsAsAWavFile) {
+    REQUIRE_OGG();
     const Data ogg = ReadFile("music.ogg");
     unsigned char* raw = nullptr;
     uint32_t rawSize = 0;
@@ -326,6 +385,7 @@ TEST(MediaVorbisTest, WithAHeaderTheBlockStartsAsAWavFile) {
 }
 
 TEST(MediaVorbisTest, StreamsTheMixerCannotPlayAreRefused) {
+    REQUIRE_OGG();
     for (const char* name : {"mono.ogg", "slow.ogg"}) {
         const Data ogg = ReadFile(name);
         ASSERT_FALSE(ogg.empty()) << name;
@@ -334,12 +394,16 @@ TEST(MediaVorbisTest, StreamsTheMixerCannotPlayAreRefused) {
 }
 
 TEST(MediaVorbisTest, DamagedFilesFailOrPlayWhatTheyHoldAndNeverCrash) {
+    REQUIRE_OGG();
     const Data ogg = ReadFile("music.ogg");
     ASSERT_GT(ogg.size(), 4000u);
     struct Case {
         const char* what;
         Data file;
         bool mustFail;
+        // Whether the decoder stops before the length the file claims (the rest
+        // is then silence); for other damage what Tremor makes of it may vary.
+        enum { ANY, WHOLE, EARLY } end;
     };
     auto cut = [&](size_t n) { return Data(ogg.begin(), ogg.begin() + static_cast<long>(n)); };
     auto flip = [&](size_t at, size_t n) {
@@ -351,24 +415,29 @@ TEST(MediaVorbisTest, DamagedFilesFailOrPlayWhatTheyHoldAndNeverCrash) {
     uint32_t seed = 7;
     for (uint8_t& b : garbage) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
     const Case cases[] = {
-        {"the capture pattern only", cut(4), true},
-        {"cut inside the headers", cut(100), true},
-        {"the identification page damaged", flip(30, 8), true},
-        {"no Ogg at all", garbage, true},
-        {"cut in the middle", cut(ogg.size() / 2), false},
-        {"audio pages damaged", flip(ogg.size() / 2, 64), false},
-        {"the last page damaged", flip(ogg.size() - 20, 10), false},
+        {"the capture pattern only", cut(4), true, Case::ANY},
+        {"cut inside the headers", cut(100), true, Case::ANY},
+        {"the identification page damaged", flip(30, 8), true, Case::ANY},
+        {"no Ogg at all", garbage, true, Case::ANY},
+        {"undamaged", ogg, false, Case::WHOLE},
+        {"cut in the middle", cut(ogg.size() / 2), false, Case::ANY},
+        {"audio pages damaged", flip(ogg.size() / 2, 64), false, Case::ANY},
+        {"a last page that claims a second more", LongerClaim(ogg, 44100), false, Case::EARLY},
+        {"the last page damaged", flip(ogg.size() - 20, 10), false, Case::ANY},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CMedia> media = LoadMedia(c.file, MIME_AUDIO_OGG);
-        if (c.mustFail) EXPECT_EQ(media, nullptr) << c.what;
+        if (c.mustFail) {
+            EXPECT_EQ(media, nullptr) << c.what;
+        }
         if (!media) continue;
-        // Whatever loads is whole frames of initialised samples (the sanitizers
-        // would report a read of anything else).
+        // Whatever loads is whole frames, all of them written: every block the
+        // module allocates here starts as kFill, and no decode gives four such bytes.
         EXPECT_EQ(media->GetSize() % 4, 0u) << c.what;
-        long long sum = 0;
-        for (uint32_t i = 0; i < media->GetSize(); ++i) sum += media->GetData()[i];
-        EXPECT_GE(sum, 0);
+        EXPECT_EQ(CountFillWords(media->GetData(), media->GetSize()), 0u) << c.what;
+        if (c.end != Case::ANY) {
+            EXPECT_EQ(TrailingZeroBytes(media->GetData(), media->GetSize()) >= 1000, c.end == Case::EARLY) << c.what;
+        }
     }
 }
 
@@ -397,7 +466,7 @@ TEST(MediaSourcesTest, ASourceThatFailsPartWayFailsEveryKind) {
     const Case cases[] = {
         {MIME_AUDIO_WAV, Wav({}, Fmt(1, 2, 44100, 16), {}, Data(4000, 1))},
         {MIME_AUDIO_IMA, Data(500, 0x35)},
-        {MIME_AUDIO_OGG, ReadFile("music.ogg")},
+        {MIME_AUDIO_OGG, MEDIA_HAVE_OGG ? ReadFile("music.ogg") : Data(400, 0x4F)},
         {MIME_AUDIO_BASIC, Data(500, 1)},
     };
     for (const Case& c : cases) {
@@ -417,13 +486,18 @@ TEST(MediaSourcesTest, ASourceThatFailsPartWayFailsEveryKind) {
 class MediaPackTest : public PackFixture {};
 
 TEST_F(MediaPackTest, EveryKindLoadsFromAPackAsItDoesFromItsBytes) {
+    REQUIRE_OGG();
     const std::string dir = MEDIA_SOUND_DIR;
-    const std::string pack = MakePack("metadata off\nresource 0x0901 audio/x-wav zlib file=" + dir + "/click.wav\n" +
+    const std::string pack = MakePack("resource 0x0901 audio/x-wav zlib file=" + dir + "/click.wav\n" +
                                       "resource 0x0902 audio/ima file=" + dir + "/shot.ima\n" +
                                       "resource 0x0903 audio/ogg file=" + dir + "/music.ogg\n" +
                                       "resource 0x0904 audio/basic zlib file=" + dir + "/shot.pcm\n");
     CBigFileReader reader;
     ASSERT_EQ(reader.Open(pack.c_str()), 1);
+    CResourceManager_v1 manager;
+    ASSERT_NE(manager.Init(reader, CResourceManager::DefaultTableSize,
+                           CResourceManager::DefaultNumOfElementsInInitialAlloc, 1),
+              0);
     struct Case {
         int handle;
         uint32_t mime;
@@ -437,15 +511,18 @@ TEST_F(MediaPackTest, EveryKindLoadsFromAPackAsItDoesFromItsBytes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(reader.GetMimeKey(c.handle), c.mime) << c.file;
-        CInputStream in;
-        ASSERT_EQ(reader.GetStream(c.handle, in), 1) << c.file;
-        CMedia fromPack;
-        ASSERT_TRUE(fromPack.Load(in, reader.GetMimeKey(c.handle))) << c.file;
+        // A sound resource (kind 9) through the resource manager and its factory.
+        CResource* resource = nullptr;
+        ASSERT_EQ(manager.CreateResource(0x09000000u | unsigned(c.handle), &resource), CResource::RESULT_LOADED)
+            << c.file;
+        ASSERT_EQ(resource->GetClassId(), CResourceMedia::kClassId) << c.file;
+        const CMedia& fromPack = *static_cast<CMedia*>(resource->GetData());
         std::unique_ptr<CMedia> direct = LoadMedia(ReadFile(c.file), c.mime);
         ASSERT_NE(direct, nullptr) << c.file;
         ASSERT_EQ(fromPack.GetSize(), direct->GetSize()) << c.file;
         EXPECT_EQ(std::memcmp(fromPack.GetData(), direct->GetData(), direct->GetSize()), 0) << c.file;
         EXPECT_EQ(fromPack.GetMimeKey(), MIME_AUDIO_BASIC) << c.file;
+        manager.ReleaseResource(&resource);
     }
     // The shot survives its IMA encoding as the same number of samples.
     std::unique_ptr<CMedia> pcm = LoadMedia(ReadFile("shot.pcm"), MIME_AUDIO_BASIC);

@@ -16,7 +16,7 @@ const char* const kPack = R"(
     resource 0x03000010 CBinary str="data"
     resource 0x03000011 CBinary str=""
     keyset 0x05000012 0x21FF0001 0x21FF0002
-    resource 0x09000013 audio/x-wav hex=52494646
+    resource 0x09000013 audio/x-wav hex=52494646_28000000_57415645_666d7420_10000000_0100_0200_44ac0000_10b10200_0400_1000_64617461_04000000_01020304
     aggregate 1 CAggregateResource zlib
     member 1 text/plain str="Hello"
     member 2 text/plain str="Caf\xC3\xA9"
@@ -257,7 +257,8 @@ TEST_F(ResourceManagerTest, KeySetAndSoundTypes) {
     CResource* sound = Create(0x09000013u, CResource::RESULT_LOADED);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->GetClassId(), CResourceMedia::kClassId);
-    EXPECT_EQ(sound->GetSize(), sizeof(CBinary) + 4);
+    // A stereo 16-bit WAV of one frame: the sound's four data bytes.
+    EXPECT_EQ(sound->GetSize(), sizeof(CMedia) + 4);
 }
 
 TEST_F(ResourceManagerTest, ClientBuiltResourcesAndOwnership) {
