@@ -41,4 +41,5 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # scripts/run-arm.sh starts qemu-arm with the armhf library folders and the
 # sanitizer options that work under it.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/run-arm.sh")
+get_filename_component(GAME_ARM_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../scripts/run-arm.sh" ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${GAME_ARM_RUNNER}")

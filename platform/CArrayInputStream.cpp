@@ -32,23 +32,13 @@ unsigned CArrayInputStream::AvailableInternal() {
 }
 
 void CArrayInputStream::SkipInternal(unsigned n) {
-    if (n == 0)
-        return;
-    if (n > Available()) {
-        m_bError = 1;
-        return;
-    }
-    m_taken += n;
+    if (Claim(n, nullptr))
+        m_taken += n;
 }
 
 void CArrayInputStream::ReadInternal(unsigned char* buf, unsigned n) {
-    if (!buf || n == 0)
+    if (!buf || !Claim(n, buf))
         return;
-    if (n > Available()) {
-        m_bError = 1;
-        np_memset(buf, 0, n);
-        return;
-    }
     np_memcpy(buf, m_pData + m_taken, n);
     m_taken += n;
 }
@@ -57,11 +47,7 @@ unsigned CArrayInputStream::ReadUtf8(unsigned n, char* out, unsigned cap) {
     if (!out || cap == 0)
         return 0;
     out[0] = 0;
-    if (n > Available()) {
-        m_bError = 1;
-        return 0;
-    }
-    if (n == 0)
+    if (!Claim(n, nullptr))
         return 0;
     const unsigned stored = CUtf::Utf8ToWcs(m_pData + m_taken, n, out, cap);
     m_taken += n;

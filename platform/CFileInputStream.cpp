@@ -70,24 +70,15 @@ unsigned CFileInputStream::AvailableInternal() {
 }
 
 void CFileInputStream::SkipInternal(unsigned n) {
-    if (n == 0)
+    if (!Claim(n, nullptr))
         return;
-    if (n > Available()) {
-        m_bError = 1;
-        return;
-    }
     if (!m_pFile->Seek(static_cast<int>(n), ICFile::FILE_SEEK_CUR))
         m_bError = 1;
 }
 
 void CFileInputStream::ReadInternal(unsigned char* buf, unsigned n) {
-    if (!buf || n == 0)
+    if (!buf || !Claim(n, buf))
         return;
-    if (n > Available()) {
-        m_bError = 1;
-        np_memset(buf, 0, n);
-        return;
-    }
     if (static_cast<unsigned>(m_pFile->Read(buf, static_cast<int>(n))) < n) {
         m_bError = 1;
         np_memset(buf, 0, n);

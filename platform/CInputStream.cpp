@@ -40,12 +40,8 @@ void CInputStream::Skip(unsigned n) {
         SkipInternal(n);
         return;
     }
-    if (n == 0)
+    if (!Claim(n, nullptr))
         return;
-    if (n > Available()) {
-        m_bError = 1;
-        return;
-    }
     m_pSource->Skip(n);
     // Or-ed, not copied: the flag is sticky and only Close clears it.
     m_bError |= m_pSource->m_bError;
@@ -57,19 +53,25 @@ void CInputStream::Read(unsigned char* buf, unsigned n) {
         ReadInternal(buf, n);
         return;
     }
-    if (n == 0)
+    if (!Claim(n, buf))
         return;
-    if (n > Available()) {
-        m_bError = 1;
-        if (buf)
-            np_memset(buf, 0, n);
-        return;
-    }
     m_pSource->Read(buf, n);
     m_bError |= m_pSource->m_bError;
     m_taken += n;
     if (m_bError && buf)
         np_memset(buf, 0, n);
+}
+
+bool CInputStream::Claim(unsigned n, unsigned char* zeroFill) {
+    if (n == 0)
+        return false;
+    if (n > Available()) {
+        m_bError = 1;
+        if (zeroFill)
+            np_memset(zeroFill, 0, n);
+        return false;
+    }
+    return true;
 }
 
 void CInputStream::ReadValue(unsigned char* out, unsigned width) {

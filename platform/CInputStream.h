@@ -48,6 +48,10 @@ protected:
 
     // Reads width bytes into out (zeros after a failure) in the stream's order.
     void ReadValue(unsigned char* out, unsigned width);
+    // The guard of every read and skip: false when n is 0, and false with the error
+    // flag set (and zeroFill, when given, cleared over n bytes) when fewer than n
+    // bytes are available.
+    bool Claim(unsigned n, unsigned char* zeroFill);
 
     CInputStream* m_pSource;
     uint8_t m_bError;

@@ -1,5 +1,7 @@
 #include "platform/COutputStream.h"
 
+#include "platform/CInputStream.h"
+
 COutputStream::COutputStream() : m_bSwap(0), m_pSink(nullptr), m_bError(0), m_window(0), m_written(0) {}
 
 COutputStream::~COutputStream() {}
@@ -56,16 +58,8 @@ void COutputStream::WriteUInt32(uint32_t v) { WriteValue(v, 4); }
 void COutputStream::WriteInt64(int64_t v) { WriteValue(static_cast<uint64_t>(v), 8); }
 void COutputStream::WriteUInt64(uint64_t v) { WriteValue(v, 8); }
 
-unsigned COutputStream::Swap(unsigned char* buf, unsigned len) {
-    if (!buf)
-        return 0;
-    for (unsigned i = 0; i < len / 2; ++i) {
-        const unsigned char t = buf[i];
-        buf[i] = buf[len - 1 - i];
-        buf[len - 1 - i] = t;
-    }
-    return len / 2;
-}
+// Byte order is the same affair in both directions: one reversal serves both.
+unsigned COutputStream::Swap(unsigned char* buf, unsigned len) { return CInputStream::Swap(buf, len); }
 
 void COutputStream::FixByteOrderToHost(unsigned char* buf, unsigned len) {
     if (m_bSwap)

@@ -31,6 +31,25 @@ int FormatInto(char* out, size_t size, const char* format, ...) {
     return n;
 }
 
+// A creation list ends at a zero handle or a null name.
+bool AtListEnd(unsigned handle) { return handle == 0; }
+bool AtListEnd(const CResourceManager::CreationInfoHnd& info) { return info.handle == 0; }
+bool AtListEnd(const CResourceManager::CreationInfoStr& info) { return !info.name; }
+bool AtListEnd(const CResourceManager::CreationInfoWStr& info) { return !info.name; }
+
+// Creates every entry of a list through create; 1 only when all were created (a
+// null list has none to fail). The resources stay with the manager.
+template <class Entry, class Create>
+int CreateList(const Entry* list, Create create) {
+    if (!list) return 1;
+    int all = 1;
+    for (; !AtListEnd(*list); ++list) {
+        CResource* r = nullptr;
+        if (!create(*list, &r)) all = 0;
+    }
+    return all;
+}
+
 template <class T>
 T* AllocCount(uint64_t n) {
     if (n == 0 || n * sizeof(T) > 0x7FFFFFFFu) return nullptr;
@@ -282,13 +301,8 @@ int CResourceManager_v1::CreateResource(unsigned handle, CResource** out) {
 }
 
 int CResourceManager_v1::CreateResources(const unsigned* handles) {
-    if (!handles) return 1;
-    int all = 1;
-    for (; *handles; ++handles) {
-        CResource* r = nullptr;
-        if (!CreateResource(&r, *handles, 0, nullptr)) all = 0;
-    }
-    return all;
+    return CreateList(handles,
+                      [this](unsigned handle, CResource** r) { return CreateResource(r, handle, 0, nullptr); });
 }
 
 int CResourceManager_v1::CreateResource(const CreationInfoHnd& info, CResource** out) {
@@ -296,13 +310,7 @@ int CResourceManager_v1::CreateResource(const CreationInfoHnd& info, CResource**
 }
 
 int CResourceManager_v1::CreateResources(const CreationInfoHnd* infos) {
-    if (!infos) return 1;
-    int all = 1;
-    for (; infos->handle; ++infos) {
-        CResource* r = nullptr;
-        if (!CreateResource(*infos, &r)) all = 0;
-    }
-    return all;
+    return CreateList(infos, [this](const CreationInfoHnd& info, CResource** r) { return CreateResource(info, r); });
 }
 
 int CResourceManager_v1::CreateResource(const CreationInfoStr& info, CResource** out) {
@@ -310,13 +318,7 @@ int CResourceManager_v1::CreateResource(const CreationInfoStr& info, CResource**
 }
 
 int CResourceManager_v1::CreateResources(const CreationInfoStr* infos) {
-    if (!infos) return 1;
-    int all = 1;
-    for (; infos->name; ++infos) {
-        CResource* r = nullptr;
-        if (!CreateResource(*infos, &r)) all = 0;
-    }
-    return all;
+    return CreateList(infos, [this](const CreationInfoStr& info, CResource** r) { return CreateResource(info, r); });
 }
 
 int CResourceManager_v1::CreateResource(const CreationInfoWStr& info, CResource** out) {
@@ -324,13 +326,7 @@ int CResourceManager_v1::CreateResource(const CreationInfoWStr& info, CResource*
 }
 
 int CResourceManager_v1::CreateResources(const CreationInfoWStr* infos) {
-    if (!infos) return 1;
-    int all = 1;
-    for (; infos->name; ++infos) {
-        CResource* r = nullptr;
-        if (!CreateResource(*infos, &r)) all = 0;
-    }
-    return all;
+    return CreateList(infos, [this](const CreationInfoWStr& info, CResource** r) { return CreateResource(info, r); });
 }
 
 int CResourceManager_v1::GetResource(unsigned handle, CResource** out) {

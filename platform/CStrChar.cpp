@@ -17,19 +17,12 @@ CStrChar::CStrChar(const CStrChar& other) : CClass(kClassId), m_pBuffer(nullptr)
 CStrChar::~CStrChar() { ReleaseMemory(); }
 
 CStrChar& CStrChar::operator=(const CStrChar& other) {
-    // Releasing first would lose the text of a self-assignment.
-    if (this != &other) {
-        ReleaseMemory();
-        CStrText::Concatenate(m_pBuffer, m_length, other.m_pBuffer);
-    }
+    CStrText::Members<CStrChar>::Assign(*this, other);
     return *this;
 }
 
 CStrChar& CStrChar::operator=(const char* text) {
-    if (text && text == m_pBuffer)
-        return *this;
-    ReleaseMemory();
-    CStrText::Concatenate(m_pBuffer, m_length, text);
+    CStrText::Members<CStrChar>::Assign(*this, text);
     return *this;
 }
 
@@ -41,31 +34,9 @@ void CStrChar::ReleaseMemory() { CStrText::Release(m_pBuffer, m_length); }
 
 int CStrChar::Find(const char* needle, int start) const { return CStrText::Find(m_pBuffer, m_length, needle, start); }
 
-CStrChar CStrChar::GetSubString(int a, int b) const {
-    CStrChar out;
-    if (m_length == 0)
-        return out;
-    if (a < 0)
-        a = 0;
-    if (b < 0)
-        b = 0;
-    const int lo = a < b ? a : b;
-    const int hi = a < b ? b : a;
-    DoGetSubstring(out, *this, lo, hi + 1);
-    if (b < a && out.m_pBuffer)
-        CStrText::Reverse(out.m_pBuffer, out.m_length);
-    return out;
-}
+CStrChar CStrChar::GetSubString(int a, int b) const { return CStrText::Members<CStrChar>::GetSubString(*this, a, b); }
 
-CStrChar CStrChar::Trim() const {
-    CStrChar out;
-    int first = 0;
-    int last = -1;
-    CStrText::TrimBounds(m_pBuffer, m_length, first, last);
-    if (first <= last)
-        DoGetSubstring(out, *this, first, last + 1);
-    return out;
-}
+CStrChar CStrChar::Trim() const { return CStrText::Members<CStrChar>::Trim(*this); }
 
 int CStrChar::GetCharIndex(int n, char c) const { return CStrText::CharIndex(m_pBuffer, m_length, n, c); }
 
@@ -74,7 +45,7 @@ int CStrChar::GetCharIndexNotOfParamChar(int start, char c) const {
 }
 
 void CStrChar::DoGetSubstring(CStrChar& out, const CStrChar& source, int begin, int end) {
-    CStrText::SubString(out.m_pBuffer, out.m_length, source.m_pBuffer, source.m_length, begin, end);
+    CStrText::Members<CStrChar>::DoGetSubstring(out, source, begin, end);
 }
 
 bool CStrChar::Load(CInputStream& stream, unsigned mimeKey) {
@@ -96,28 +67,8 @@ bool CStrChar::Load(CInputStream& stream, unsigned mimeKey) {
     return true;
 }
 
-CStrChar operator+(const CStrChar& x, const CStrChar& y) {
-    if (!x.GetBuffer())
-        return CStrChar(y);
-    if (!y.GetBuffer())
-        return CStrChar(x);
-    CStrChar out(x);
-    out.Concatenate(y.GetBuffer());
-    return out;
-}
+CStrChar operator+(const CStrChar& x, const CStrChar& y) { return CStrText::Members<CStrChar>::Join(x, y); }
 
-CStrChar operator+(const CStrChar& x, const char* y) {
-    if (!x.GetBuffer())
-        return CStrChar(y);
-    CStrChar out(x);
-    out.Concatenate(y);
-    return out;
-}
+CStrChar operator+(const CStrChar& x, const char* y) { return CStrText::Members<CStrChar>::Join(x, y); }
 
-CStrChar operator+(const char* x, const CStrChar& y) {
-    if (!x)
-        return CStrChar(y);
-    CStrChar out(x);
-    out.Concatenate(y.GetBuffer());
-    return out;
-}
+CStrChar operator+(const char* x, const CStrChar& y) { return CStrText::Members<CStrChar>::Join(x, y); }

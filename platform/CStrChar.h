@@ -4,6 +4,11 @@
 
 class CInputStream;
 
+namespace CStrText {
+template <class S>
+struct Members;
+}  // namespace CStrText
+
 class CStrChar : public CClass {
 public:
     static constexpr uint32_t kClassId = 0x64365E6Eu;  // CStringToKey("CStrChar")
@@ -42,6 +47,9 @@ public:
     bool Load(CInputStream& stream, unsigned mimeKey);
 
 private:
+    template <class S>
+    friend struct CStrText::Members;
+
     char* m_pBuffer;
     int32_t m_length;
 };

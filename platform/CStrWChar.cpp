@@ -18,39 +18,18 @@ CStrWChar::CStrWChar(const CStrWChar& other) : CClass(kClassId), m_pBuffer(nullp
 CStrWChar::~CStrWChar() { ReleaseMemory(); }
 
 CStrWChar& CStrWChar::operator=(const CStrWChar& other) {
-    // Releasing first would lose the text of a self-assignment.
-    if (this != &other) {
-        ReleaseMemory();
-        CStrText::Concatenate(m_pBuffer, m_length, other.m_pBuffer);
-    }
+    CStrText::Members<CStrWChar>::Assign(*this, other);
     return *this;
 }
 
 CStrWChar& CStrWChar::operator=(const char* text) {
-    if (text && text == m_pBuffer)
-        return *this;
-    ReleaseMemory();
-    CStrText::Concatenate(m_pBuffer, m_length, text);
+    CStrText::Members<CStrWChar>::Assign(*this, text);
     return *this;
 }
 
 void CStrWChar::Concatenate(const char* text) {
-    if (!text)
-        return;
-    // Characters are bytes here: the wide append is a byte copy of the text and
-    // its NUL.
-    const int add = CStrText::TextLength(text);
-    if (add > 0x7FFFFFFF - 1 - m_length)
-        return;
-    char* block = static_cast<char*>(np_malloc(m_length + add + 1));
-    if (!block)
-        return;
-    if (m_pBuffer && m_length > 0)
-        np_memcpy(block, m_pBuffer, static_cast<size_t>(m_length));
-    _mbstowcs(block + m_length, text, static_cast<unsigned>(add) + 1);
-    np_free(m_pBuffer);
-    m_pBuffer = block;
-    m_length += add;
+    // Characters are bytes here: the wide append is the byte append.
+    CStrText::Concatenate(m_pBuffer, m_length, text);
 }
 
 void CStrWChar::ReleaseMemory() { CStrText::Release(m_pBuffer, m_length); }
@@ -58,30 +37,10 @@ void CStrWChar::ReleaseMemory() { CStrText::Release(m_pBuffer, m_length); }
 int CStrWChar::Find(const char* needle, int start) const { return CStrText::Find(m_pBuffer, m_length, needle, start); }
 
 CStrWChar CStrWChar::GetSubString(int a, int b) const {
-    CStrWChar out;
-    if (m_length == 0)
-        return out;
-    if (a < 0)
-        a = 0;
-    if (b < 0)
-        b = 0;
-    const int lo = a < b ? a : b;
-    const int hi = a < b ? b : a;
-    DoGetSubstring(out, *this, lo, hi + 1);
-    if (b < a && out.m_pBuffer)
-        CStrText::Reverse(out.m_pBuffer, out.m_length);
-    return out;
+    return CStrText::Members<CStrWChar>::GetSubString(*this, a, b);
 }
 
-CStrWChar CStrWChar::Trim() const {
-    CStrWChar out;
-    int first = 0;
-    int last = -1;
-    CStrText::TrimBounds(m_pBuffer, m_length, first, last);
-    if (first <= last)
-        DoGetSubstring(out, *this, first, last + 1);
-    return out;
-}
+CStrWChar CStrWChar::Trim() const { return CStrText::Members<CStrWChar>::Trim(*this); }
 
 int CStrWChar::GetCharIndex(int n, char c) const { return CStrText::CharIndex(m_pBuffer, m_length, n, c); }
 
@@ -90,7 +49,7 @@ int CStrWChar::GetCharIndexNotOfParamChar(int start, char c) const {
 }
 
 void CStrWChar::DoGetSubstring(CStrWChar& out, const CStrWChar& source, int begin, int end) {
-    CStrText::SubString(out.m_pBuffer, out.m_length, source.m_pBuffer, source.m_length, begin, end);
+    CStrText::Members<CStrWChar>::DoGetSubstring(out, source, begin, end);
 }
 
 namespace {
@@ -143,28 +102,8 @@ bool CStrWChar::Load(CInputStream& stream, unsigned mimeKey) {
     return false;
 }
 
-CStrWChar operator+(const CStrWChar& x, const CStrWChar& y) {
-    if (!x.GetBuffer())
-        return CStrWChar(y);
-    if (!y.GetBuffer())
-        return CStrWChar(x);
-    CStrWChar out(x);
-    out.Concatenate(y.GetBuffer());
-    return out;
-}
+CStrWChar operator+(const CStrWChar& x, const CStrWChar& y) { return CStrText::Members<CStrWChar>::Join(x, y); }
 
-CStrWChar operator+(const CStrWChar& x, const char* y) {
-    if (!x.GetBuffer())
-        return CStrWChar(y);
-    CStrWChar out(x);
-    out.Concatenate(y);
-    return out;
-}
+CStrWChar operator+(const CStrWChar& x, const char* y) { return CStrText::Members<CStrWChar>::Join(x, y); }
 
-CStrWChar operator+(const char* x, const CStrWChar& y) {
-    if (!x)
-        return CStrWChar(y);
-    CStrWChar out(x);
-    out.Concatenate(y.GetBuffer());
-    return out;
-}
+CStrWChar operator+(const char* x, const CStrWChar& y) { return CStrText::Members<CStrWChar>::Join(x, y); }

@@ -5,6 +5,11 @@
 
 class CInputStream;
 
+namespace CStrText {
+template <class S>
+struct Members;
+}  // namespace CStrText
+
 class CStrWChar : public CClass {
 public:
     static constexpr uint32_t kClassId = 0x43735EB4u;  // CStringToKey("CStrWChar")
@@ -43,6 +48,9 @@ public:
     bool Load(CInputStream& stream, unsigned mimeKey);
 
 private:
+    template <class S>
+    friend struct CStrText::Members;
+
     char* m_pBuffer;
     int32_t m_length;
 };

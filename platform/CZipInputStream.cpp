@@ -136,24 +136,14 @@ void CZipInputStream::Inflate(unsigned char* buf, unsigned n) {
 }
 
 void CZipInputStream::ReadInternal(unsigned char* buf, unsigned n) {
-    if (!buf || n == 0)
+    if (!buf || !Claim(n, buf))
         return;
-    if (n > Available()) {
-        m_bError = 1;
-        np_memset(buf, 0, n);
-        return;
-    }
     Inflate(buf, n);
     if (m_bError)
         np_memset(buf, 0, n);
 }
 
 void CZipInputStream::SkipInternal(unsigned n) {
-    if (n == 0)
-        return;
-    if (n > Available()) {
-        m_bError = 1;
-        return;
-    }
-    Inflate(nullptr, n);
+    if (Claim(n, nullptr))
+        Inflate(nullptr, n);
 }

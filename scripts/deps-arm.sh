@@ -6,7 +6,8 @@
 set -euo pipefail
 
 native=(g++-arm-linux-gnueabihf qemu-user file cmake ninja-build pkg-config googletest)
-armhf=(zlib1g-dev libpng-dev libvorbisidec-dev libgtest-dev libgmock-dev libgles-dev libegl-dev)
+armhf=(zlib1g-dev libpng-dev libvorbisidec-dev libgtest-dev libgmock-dev libgles-dev libegl-dev
+       libfreetype-dev)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -6,21 +6,11 @@
 #include "graphics/CGraphics_HAL.h"
 #include "graphics/CGraphics_OGLES.h"
 #include "graphics/ICGraphics.h"
-#include "platform/CApp.h"
 #include "platform/CApplet.h"
-#include "platform/CHash.h"
 #include "platform/CRegistry.h"
 #include "platform/ICCore.h"
 #include "platform/android/kavjni_globals.h"
-
-class SurfaceTestApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
+#include "support/BareApp.h"
 
 class AppEnvironment {
 public:
@@ -36,25 +26,19 @@ public:
         __kavjni_screen_offset_y = 0;
         m_pApplet = new CApplet(scale.logicalWidth, scale.logicalHeight);
         CApplet::m_pCore = ICCore::CreateInstance();
-        m_pApp = new SurfaceTestApp();
-        CApplet::m_pApp = m_pApp;
-        m_pApp->m_pSingletonTable = new CHash();
-        m_pApp->m_pSingletonTable->Init(20, 20, 1);
+        m_pApp = new BareApp();
+        InstallBareApp(m_pApp);
         m_pApp->m_pRegistry = new CRegistry();
         m_pEventSystem = new CRegistry();
-        m_pEventSystemElement = m_pApp->m_pRegistry->CreateSystemElement(HANDLE_EVENT_SYSTEM, m_pEventSystem,
-                                                                          CRegistry::kClassId, 0x3FFFFFFF);
-        m_pApp->m_pRegistry->Add(m_pEventSystemElement);
+        m_pEventSystemElement = AddEventSystem(m_pApp, m_pEventSystem);
     }
 
     virtual ~AppEnvironment() {
         StopDevice();
-        m_pApp->m_pRegistry->Remove(m_pEventSystemElement);
-        delete m_pEventSystemElement;
+        RemoveEventSystem(m_pApp, m_pEventSystemElement);
         delete m_pEventSystem;
         // Deletes the registry and whatever singletons are left.
-        delete m_pApp;
-        CApplet::m_pApp = nullptr;
+        RemoveBareApp(m_pApp);
         delete CApplet::m_pCore;
         CApplet::m_pCore = nullptr;
         delete m_pApplet;
@@ -69,7 +53,7 @@ public:
     AppEnvironment(const AppEnvironment&) = delete;
     AppEnvironment& operator=(const AppEnvironment&) = delete;
 
-    SurfaceTestApp* app() const { return m_pApp; }
+    BareApp* app() const { return m_pApp; }
     CRegistry* eventSystem() const { return m_pEventSystem; }
 
     // The application's start-up steps: the cached device, else the singleton
@@ -99,7 +83,7 @@ public:
 private:
     int m_savedGlobals[6];
     CApplet* m_pApplet = nullptr;
-    SurfaceTestApp* m_pApp = nullptr;
+    BareApp* m_pApp = nullptr;
     CRegistry* m_pEventSystem = nullptr;
     CRegistryElement* m_pEventSystemElement = nullptr;
     int m_startResult = 0;

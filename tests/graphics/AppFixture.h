@@ -4,35 +4,21 @@
 // the application.
 #include <gtest/gtest.h>
 
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CHash.h"
-
-class GraphicsTestApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
+#include "support/BareApp.h"
 
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_pApp = new GraphicsTestApp();
+        m_pApp = new BareApp();
         ASSERT_NE(m_pApp, nullptr);
-        CApplet::m_pApp = m_pApp;
-        m_pApp->m_pSingletonTable = new CHash();
-        ASSERT_EQ(m_pApp->m_pSingletonTable->Init(20, 20, 1), 1);
+        ASSERT_EQ(InstallBareApp(m_pApp), 1);
     }
 
     void TearDown() override
     {
-        delete m_pApp;
-        CApplet::m_pApp = nullptr;
+        RemoveBareApp(m_pApp);
     }
 
-    GraphicsTestApp* m_pApp = nullptr;
+    BareApp* m_pApp = nullptr;
 };

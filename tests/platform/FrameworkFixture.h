@@ -2,49 +2,31 @@
 // A bare application for framework tests: a singleton table, an application
 // registry holding an event system, and optionally an executor, installed as the
 // applet's application for the length of one test.
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CHash.h"
 #include "platform/CRegistry.h"
+#include "support/BareApp.h"
 
 #include <gtest/gtest.h>
-
-class TestApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
 
 class FrameworkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_pApp = new TestApp();
+        m_pApp = new BareApp();
         ASSERT_NE(m_pApp, nullptr);
-        CApplet::m_pApp = m_pApp;
-        m_pApp->m_pSingletonTable = new CHash();
-        ASSERT_EQ(m_pApp->m_pSingletonTable->Init(20, 20, 1), 1);
+        ASSERT_EQ(InstallBareApp(m_pApp), 1);
         m_pApp->m_pRegistry = new CRegistry();
 
         m_pEventSystem = new CRegistry();
         CRegistryAccelerateHandleQuery* accelerator = new CRegistryAccelerateHandleQuery();
         ASSERT_EQ(accelerator->Init(150, 50), 1);
         m_pEventSystem->SetAccelerator(accelerator);
-        m_pEventSystemElement = m_pApp->m_pRegistry->CreateSystemElement(HANDLE_EVENT_SYSTEM, m_pEventSystem,
-                                                                          CRegistry::kClassId, 0x3FFFFFFF);
-        m_pApp->m_pRegistry->Add(m_pEventSystemElement);
+        m_pEventSystemElement = AddEventSystem(m_pApp, m_pEventSystem);
     }
 
     void TearDown() override {
-        if (m_pEventSystemElement) {
-            m_pApp->m_pRegistry->Remove(m_pEventSystemElement);
-            delete m_pEventSystemElement;
-        }
+        if (m_pEventSystemElement)
+            RemoveEventSystem(m_pApp, m_pEventSystemElement);
         delete m_pEventSystem;
-        delete m_pApp;
-        CApplet::m_pApp = nullptr;
+        RemoveBareApp(m_pApp);
     }
 
     // Listener registries left in the event system.
@@ -54,7 +36,7 @@ protected:
         return n;
     }
 
-    TestApp* m_pApp = nullptr;
+    BareApp* m_pApp = nullptr;
     CRegistry* m_pEventSystem = nullptr;
     CRegistryElement* m_pEventSystemElement = nullptr;
 };

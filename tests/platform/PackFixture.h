@@ -2,10 +2,8 @@
 // A bare application (singleton table, storage folder in a temporary folder) for
 // the resource tests, and helpers that write packs with mkpack's builder and
 // patch their bytes to make damaged ones.
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CHash.h"
 #include "platform/android/CFileMgr_Android.h"
+#include "support/BareApp.h"
 #include "support/TempDir.h"
 #include "tools/mkpack/PackBuilder.h"
 
@@ -15,29 +13,17 @@
 #include <cstring>
 #include <string>
 
-class ResourceTestApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
-
 class PackFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         std::strncpy(CFileMgr_Android::sm_wcsResPath, m_dir.path().c_str(), CFileMgr_Android::kPathSize - 1);
-        m_pApp = new ResourceTestApp();
+        m_pApp = new BareApp();
         ASSERT_NE(m_pApp, nullptr);
-        CApplet::m_pApp = m_pApp;
-        m_pApp->m_pSingletonTable = new CHash();
-        ASSERT_EQ(m_pApp->m_pSingletonTable->Init(20, 20, 1), 1);
+        ASSERT_EQ(InstallBareApp(m_pApp), 1);
     }
 
     void TearDown() override {
-        delete m_pApp;
-        CApplet::m_pApp = nullptr;
+        RemoveBareApp(m_pApp);
         CFileMgr_Android::sm_wcsResPath[0] = 0;
     }
 
@@ -76,5 +62,5 @@ protected:
     static uint32_t RecordAt(const std::string& b, int i) { return U32(b, InfoOffset(b) + 8 * i + 4); }
 
     TempDir m_dir;
-    ResourceTestApp* m_pApp = nullptr;
+    BareApp* m_pApp = nullptr;
 };
