@@ -1,6 +1,7 @@
 // Loading a 4 MB compressed resource from a pack against inflating the same zlib
 // bytes with zlib alone; the report ends with the ratio of the two times (the
 // pack's streaming through its fixed buffers should cost at most 1.2 times zlib).
+#include "support/BareApp.h"
 #include "platform/CApp.h"
 #include "platform/CApplet.h"
 #include "platform/CBigFileReader.h"
@@ -24,15 +25,6 @@ namespace {
 const size_t kDataSize = 4u << 20;
 const int kResourceId = 1;
 
-class BenchApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
-
 // Text-like data that compresses about as well as the game's tuning files and
 // scenes: words from a small vocabulary in a pseudo-random order.
 std::vector<uint8_t> MakeData() {
@@ -54,7 +46,7 @@ struct Fixture {
     std::string folder;
     std::string packPath;
     std::vector<uint8_t> packed;  // the zlib stream as the pack stores it
-    BenchApp* app = nullptr;
+    BareApp* app = nullptr;
     CBigFileReader reader;
 
     bool Set() {
@@ -78,7 +70,7 @@ struct Fixture {
         const uint32_t size = u32(record + 8);
         packed.assign(p.begin() + record + 12, p.begin() + record + 12 + size);
 
-        app = new BenchApp();
+        app = new BareApp();
         CApplet::m_pApp = app;
         app->m_pSingletonTable = new CHash();
         app->m_pSingletonTable->Init(20, 20, 1);

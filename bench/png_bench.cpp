@@ -2,6 +2,7 @@
 // first, a8b8g8r8) through the module's decoder, against libpng's simplified API
 // decoding the same bytes into plain RGBA; the report ends with the ratio of the
 // two times (goal: at most 1.25).
+#include "support/BareApp.h"
 #include "graphics/CBlitUtil.h"
 #include "graphics/CRenderSurfaceBuffer.h"
 #include "platform/CApp.h"
@@ -21,15 +22,6 @@
 namespace {
 
 const int kSize = 1024;
-
-class BenchApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
 
 void Append(png_structp png, png_bytep data, png_size_t n)
 {
@@ -146,7 +138,7 @@ int main(int argc, char** argv)
         return 1;
     }
     g_file = &file;
-    BenchApp* app = new BenchApp();
+    BareApp* app = new BareApp();
     CApplet::m_pApp = app;
     app->m_pSingletonTable = new CHash();
     app->m_pSingletonTable->Init(20, 20, 1);

@@ -2,6 +2,7 @@
 // A bare application (singleton table only) with host callbacks that record every
 // audio, vibration and movie call, for the media tests. Sounds are built from
 // sample values and loaded as raw PCM.
+#include "support/BareApp.h"
 #include "platform/CApp.h"
 #include "platform/CApplet.h"
 #include "platform/CArrayInputStream.h"
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace media_test {
-
-class BareApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
 
 // What the host was told, one line per call ("mp3 7 0 0", "init 16 2 44100",
 // "sound 2", "write 8192", "vibrate 1 200", "movie 5 - 0"), and every audio buffer.

@@ -1,3 +1,4 @@
+#include "support/BareApp.h"
 #include "platform/CApp.h"
 #include "platform/CApplet.h"
 #include "platform/CFileInputStream.h"
@@ -26,15 +27,6 @@
 
 namespace {
 
-class TestApp : public CApp {
-public:
-    int OnInit() override { return 0; }
-    void OnFree() override {}
-    void OnTimer() override {}
-    void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-    void OnPause() override {}
-};
-
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -46,7 +38,7 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override {
         SetStorage(dir.path());
-        app = new TestApp();
+        app = new BareApp();
         app->m_pSingletonTable = new CHash();
         app->m_pSingletonTable->Init(20, 20, 1);
         CApplet::m_pApp = app;
@@ -77,7 +69,7 @@ protected:
     }
 
     TempDir dir;
-    TestApp* app = nullptr;
+    BareApp* app = nullptr;
 };
 
 TEST_F(Files, SingletonIsCachedAndLeavesTheTable) {
