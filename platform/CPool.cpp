@@ -104,13 +104,18 @@ void CPool::Delete(CClass* block) {
         if (m_pOverflow) m_pOverflow->Delete(block);
         return;
     }
-    const uint32_t handedOut = static_cast<uint32_t>((m_pNextUnused - m_pArea) / m_size);
     // A block returned twice would push the stack past its end.
-    if (m_freeDepth >= handedOut) return;
+    if (m_freeDepth >= HandedOut()) return;
     m_pFreeStack[m_freeDepth++] = block;
-    if (m_pParent && !m_pOverflow && m_freeDepth == handedOut) {
-        m_pParent->m_pOverflow = nullptr;
-        delete this;
+    // An overflow pool lives until the last of its blocks comes back. One that
+    // emptied while it still had an overflow of its own goes when that overflow
+    // goes, so the walk continues up the chain.
+    CPool* pool = this;
+    while (pool->m_pParent && !pool->m_pOverflow && pool->m_freeDepth == pool->HandedOut()) {
+        CPool* parent = pool->m_pParent;
+        parent->m_pOverflow = nullptr;
+        delete pool;
+        pool = parent;
     }
 }
 

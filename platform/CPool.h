@@ -43,6 +43,9 @@ public:
     bool Owns(const void* block) const;
 
 protected:
+    // Blocks of this pool's own area handed out so far (returned ones included).
+    uint32_t HandedOut() const { return static_cast<uint32_t>((m_pNextUnused - m_pArea) / m_size); }
+
     CPool* m_pParent = nullptr;
     CPool* m_pOverflow = nullptr;
     uint8_t* m_pArea = nullptr;

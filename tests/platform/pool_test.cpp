@@ -87,6 +87,23 @@ TEST(Pool, MiddleOfChainTakesItsBlockBackAndStays) {
     pool.Delete(AsBlock(a));
 }
 
+TEST(Pool, AnOverflowPoolThatEmptiedBeforeItsOwnOverflowGoesWithIt) {
+    CPool pool(1, 8, 1);
+    void* a = pool.New(8);
+    void* b = pool.New(8);
+    void* c = pool.New(8);
+    CPool* middle = pool.GetOverflowPool();
+    ASSERT_NE(middle, nullptr);
+    ASSERT_TRUE(middle->Owns(b));
+    // The middle pool empties first and stays while it has an overflow; when the
+    // last pool empties, both go.
+    pool.Delete(AsBlock(b));
+    EXPECT_EQ(pool.GetOverflowPool(), middle);
+    pool.Delete(AsBlock(c));
+    EXPECT_EQ(pool.GetOverflowPool(), nullptr);
+    pool.Delete(AsBlock(a));
+}
+
 TEST(Pool, DestructorFreesOverflowChainWithBlocksOut) {
     CPool* pool = new CPool(1, 8, 1);
     for (int i = 0; i < 4; ++i) ASSERT_NE(pool->New(8), nullptr);
