@@ -8,14 +8,14 @@
 
 namespace {
 
-struct CActionSpec {
+struct CActionForm {
     const char* word;
     EHostAction kind;
     int intArgs;
     bool nameArg;
 };
 
-const CActionSpec kActions[] = {
+const CActionForm kActions[] = {
     {"tap", EHostAction::Tap, 2, false},
     {"press", EHostAction::Press, 2, false},
     {"drag", EHostAction::Drag, 2, false},
@@ -62,21 +62,21 @@ bool ParseLine(const std::string& raw, CHostAction& action, bool& isAction, std:
         why = "bad time '" + tokens[1] + "'";
         return false;
     }
-    const CActionSpec* spec = nullptr;
-    for (const CActionSpec& candidate : kActions)
-        if (tokens[2] == candidate.word) spec = &candidate;
-    if (!spec) {
+    const CActionForm* form = nullptr;
+    for (const CActionForm& candidate : kActions)
+        if (tokens[2] == candidate.word) form = &candidate;
+    if (!form) {
         why = "unknown action '" + tokens[2] + "'";
         return false;
     }
-    const size_t wanted = 3 + static_cast<size_t>(spec->intArgs) + (spec->nameArg ? 1 : 0);
+    const size_t wanted = 3 + static_cast<size_t>(form->intArgs) + (form->nameArg ? 1 : 0);
     if (tokens.size() != wanted) {
-        why = std::string("'") + spec->word + "' takes " +
+        why = std::string("'") + form->word + "' takes " +
               std::to_string(wanted - 3) + " argument" + (wanted - 3 == 1 ? "" : "s");
         return false;
     }
-    action.kind = spec->kind;
-    for (int i = 0; i < spec->intArgs; ++i) {
+    action.kind = form->kind;
+    for (int i = 0; i < form->intArgs; ++i) {
         int64_t value = 0;
         if (!ParseWhole(tokens[3 + i], INT32_MIN, INT32_MAX, value)) {
             why = "bad number '" + tokens[3 + i] + "'";
@@ -84,7 +84,7 @@ bool ParseLine(const std::string& raw, CHostAction& action, bool& isAction, std:
         }
         action.args[i] = static_cast<int>(value);
     }
-    if (spec->nameArg) {
+    if (form->nameArg) {
         if (!IsSafeShotName(tokens[3])) {
             why = "bad shot name '" + tokens[3] + "' (letters, digits, '_', '-', '.')";
             return false;

@@ -10,7 +10,7 @@
 
 #include "support/TempDir.h"
 
-struct PngSpec {
+struct PngImage {
     int width = 0;
     int height = 0;
     int bitDepth = 8;
@@ -25,7 +25,7 @@ struct PngSpec {
 };
 
 // Writes the image into the temporary folder and returns the file's bytes.
-inline std::string WritePng(const TempDir& dir, const std::string& name, const PngSpec& s)
+inline std::string WritePng(const TempDir& dir, const std::string& name, const PngImage& s)
 {
     const std::string path = dir.file(name);
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -63,7 +63,7 @@ inline std::string WritePng(const TempDir& dir, const std::string& name, const P
 }
 
 // Bytes per packed row of an image.
-inline size_t PngRowBytes(const PngSpec& s)
+inline size_t PngRowBytes(const PngImage& s)
 {
     int channels = 1;
     switch (s.colorType) {

@@ -33,7 +33,7 @@ protected:
         m_gl.reset(new GlContext(800, 480));
         ASSERT_TRUE(m_gl->ok());
         // A 4 x 2 RGB image: red, green, blue, white on top, black below.
-        PngSpec png;
+        PngImage png;
         png.width = 4;
         png.height = 2;
         png.colorType = PNG_COLOR_TYPE_RGB;

@@ -188,7 +188,7 @@ int Decode(RSB& b, const std::string& file, RSBFormat format, const RSB::SourceS
 
 // A test image: random colours with every fourth pixel a copy of the first, so
 // that key colours and palette entries repeat.
-std::vector<uint8_t> RandomRows(const PngSpec& s, std::mt19937& rng, int maxValue)
+std::vector<uint8_t> RandomRows(const PngImage& s, std::mt19937& rng, int maxValue)
 {
     std::vector<uint8_t> rows(PngRowBytes(s) * s.height);
     for (auto& b : rows)
@@ -196,9 +196,9 @@ std::vector<uint8_t> RandomRows(const PngSpec& s, std::mt19937& rng, int maxValu
     return rows;
 }
 
-PngSpec PaletteImage(int w, int h, int depth, std::mt19937& rng)
+PngImage PaletteImage(int w, int h, int depth, std::mt19937& rng)
 {
-    PngSpec s;
+    PngImage s;
     s.width = w;
     s.height = h;
     s.bitDepth = depth;
@@ -213,9 +213,9 @@ PngSpec PaletteImage(int w, int h, int depth, std::mt19937& rng)
     return s;
 }
 
-PngSpec TrueColourImage(int w, int h, int type, int depth, std::mt19937& rng)
+PngImage TrueColourImage(int w, int h, int type, int depth, std::mt19937& rng)
 {
-    PngSpec s;
+    PngImage s;
     s.width = w;
     s.height = h;
     s.bitDepth = depth;
@@ -233,7 +233,7 @@ enum Expect {
 
 struct PngCase {
     const char* name;
-    PngSpec spec;
+    PngImage image;
     RSBFormat format;
     Expect expect;
 };
@@ -244,13 +244,13 @@ std::vector<PngCase> PngCases()
     std::vector<PngCase> cases;
     cases.push_back({"palette", PaletteImage(9, 6, 8, rng), ColorFormat_A8B8G8R8, kExact});
     {
-        PngSpec s = PaletteImage(9, 6, 8, rng);
+        PngImage s = PaletteImage(9, 6, 8, rng);
         s.transAlpha = {255, 0, 255, 0};
         cases.push_back({"palette with tRNS", s, ColorFormat_A8B8G8R8, kKeyed});
     }
     cases.push_back({"4-bit palette", PaletteImage(7, 5, 4, rng), ColorFormat_A8B8G8R8, kExact});
     {
-        PngSpec s = PaletteImage(7, 5, 4, rng);
+        PngImage s = PaletteImage(7, 5, 4, rng);
         s.transAlpha = {0, 255, 0};
         cases.push_back({"4-bit palette with tRNS into b8g8r8", s, ColorFormat_B8G8R8, kKeyed});
     }
@@ -258,7 +258,7 @@ std::vector<PngCase> PngCases()
     cases.push_back({"1-bit palette", PaletteImage(13, 3, 1, rng), ColorFormat_A8B8G8R8, kExact});
     cases.push_back({"rgb", TrueColourImage(8, 5, PNG_COLOR_TYPE_RGB, 8, rng), ColorFormat_B8G8R8, kExact});
     {
-        PngSpec s = TrueColourImage(8, 5, PNG_COLOR_TYPE_RGB, 8, rng);
+        PngImage s = TrueColourImage(8, 5, PNG_COLOR_TYPE_RGB, 8, rng);
         for (size_t i = 0; i < s.rows.size(); i += 9) {
             s.rows[i] = 0x12;
             s.rows[i + 1] = 0x34;
@@ -271,7 +271,7 @@ std::vector<PngCase> PngCases()
         cases.push_back({"rgb with tRNS colour", s, ColorFormat_B8G8R8, kKeyed});
     }
     {
-        PngSpec s = TrueColourImage(6, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8, rng);
+        PngImage s = TrueColourImage(6, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8, rng);
         for (size_t i = 3; i < s.rows.size(); i += 12)
             s.rows[i] = 0;
         cases.push_back({"rgba", s, ColorFormat_A8B8G8R8, kExact});
@@ -281,7 +281,7 @@ std::vector<PngCase> PngCases()
     cases.push_back({"2-bit grey", TrueColourImage(10, 3, PNG_COLOR_TYPE_GRAY, 2, rng), ColorFormat_B8G8R8, kExact});
     cases.push_back({"1-bit grey", TrueColourImage(17, 2, PNG_COLOR_TYPE_GRAY, 1, rng), ColorFormat_B8G8R8, kExact});
     {
-        PngSpec s = TrueColourImage(9, 4, PNG_COLOR_TYPE_GRAY, 8, rng);
+        PngImage s = TrueColourImage(9, 4, PNG_COLOR_TYPE_GRAY, 8, rng);
         for (size_t i = 0; i < s.rows.size(); i += 5)
             s.rows[i] = 0x77;
         s.hasTransColor = true;
@@ -318,10 +318,10 @@ void ExpectLikeReference(const RSB& b, const std::vector<uint8_t>& ref, int w, i
 TEST_F(PngDecoding, MatchesTheReferenceInEveryPlacement)
 {
     for (const PngCase& c : PngCases()) {
-        const std::string file = WritePng(m_dir, "image.png", c.spec);
+        const std::string file = WritePng(m_dir, "image.png", c.image);
         ASSERT_FALSE(file.empty()) << c.name;
         const std::vector<uint8_t> ref = ReferenceRGBA(file);
-        ASSERT_EQ(ref.size(), size_t(c.spec.width) * c.spec.height * 4) << c.name;
+        ASSERT_EQ(ref.size(), size_t(c.image.width) * c.image.height * 4) << c.name;
         for (int placement = 0; placement < 8; ++placement)
             for (int variant = 0; variant < 3; ++variant) {
                 const RSB::PitchCondition condition = variant == 1 ? RSB::PitchNegative : RSB::PitchPositive;
@@ -331,7 +331,7 @@ TEST_F(PngDecoding, MatchesTheReferenceInEveryPlacement)
                 const std::string what = std::string(c.name) + " placement " + std::to_string(placement) +
                                          " variant " + std::to_string(variant);
                 ASSERT_EQ(Decode(b, file, c.format, d, condition, pad), 1) << what;
-                const int w = c.spec.width, h = c.spec.height;
+                const int w = c.image.width, h = c.image.height;
                 EXPECT_EQ(b.m_width, d.transpose ? h : w) << what;
                 EXPECT_EQ(b.m_height, d.transpose ? w : h) << what;
                 ExpectLikeReference(b, ref, w, h, d, c.expect, what);
@@ -364,7 +364,7 @@ TEST_F(PngDecoding, PaddingToPowersOfTwo)
 TEST_F(PngDecoding, ConversionTables)
 {
     std::mt19937 rng(6);
-    PngSpec s = PaletteImage(5, 3, 4, rng);
+    PngImage s = PaletteImage(5, 3, 4, rng);
     const std::string file = WritePng(m_dir, "p4.png", s);
     RSB::SourceStreamDesc d = Source(nullptr, RSB::MimePNG);
     d.unkeyed[0] = {ColorFormat_R8G8B8, ColorFormat_R5G6B5};
@@ -409,7 +409,7 @@ TEST_F(PngDecoding, PaletteKeptWithTheBuffer)
                          CBlitUtil::NoAlphaTest, CBlitUtil::NoBlending, CBlitUtil::Stream,
                          &CBlit::Stream_P256X8R8G8B8_To_P256X8R8G8B8_ColorKeyE);
     std::mt19937 rng(7);
-    PngSpec s = PaletteImage(4, 2, 8, rng);
+    PngImage s = PaletteImage(4, 2, 8, rng);
     s.palette.resize(4);
     s.palette[2] = png_color{0xFF, 0x00, 0xFF};
     s.transAlpha = {1, 0, 128};
@@ -443,7 +443,7 @@ TEST_F(PngDecoding, PaletteKeptWithTheBuffer)
 
 TEST_F(PngDecoding, CallersKeyWinsOverTheImagesKey)
 {
-    PngSpec s;
+    PngImage s;
     s.width = 3;
     s.height = 1;
     s.colorType = PNG_COLOR_TYPE_RGB;
@@ -468,13 +468,13 @@ TEST_F(PngDecoding, RefusedImages)
     std::mt19937 rng(8);
     struct Refused {
         const char* name;
-        PngSpec spec;
+        PngImage image;
         RSBFormat format;
     };
     std::vector<Refused> refused;
     refused.push_back({"16-bit", TrueColourImage(4, 4, PNG_COLOR_TYPE_RGB, 16, rng), ColorFormat_B8G8R8});
     {
-        PngSpec s = TrueColourImage(9, 9, PNG_COLOR_TYPE_RGB, 8, rng);
+        PngImage s = TrueColourImage(9, 9, PNG_COLOR_TYPE_RGB, 8, rng);
         s.interlace = true;
         refused.push_back({"interlaced", s, ColorFormat_B8G8R8});
     }
@@ -482,7 +482,7 @@ TEST_F(PngDecoding, RefusedImages)
     refused.push_back({"row beyond the pitch", TrueColourImage(9000, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, rng),
                        ColorFormat_A8B8G8R8});
     {
-        PngSpec s = PaletteImage(4, 4, 8, rng);
+        PngImage s = PaletteImage(4, 4, 8, rng);
         s.transAlpha = {255, 128};
         refused.push_back({"partial palette alpha (no operation)", s, ColorFormat_A8B8G8R8});
     }
@@ -490,7 +490,7 @@ TEST_F(PngDecoding, RefusedImages)
                        ColorFormat_A8B8G8R8});
     refused.push_back({"no format", TrueColourImage(4, 4, PNG_COLOR_TYPE_RGB, 8, rng), 0});
     for (const Refused& r : refused) {
-        const std::string file = WritePng(m_dir, "refused.png", r.spec);
+        const std::string file = WritePng(m_dir, "refused.png", r.image);
         ASSERT_FALSE(file.empty()) << r.name;
         RSB b;
         EXPECT_EQ(Decode(b, file, r.format, Source(nullptr, RSB::MimePNG)), 0) << r.name;
@@ -662,7 +662,7 @@ TEST_F(BmpDecoding, AgreesWithPng)
     TempDir dir;
     std::mt19937 rng(12);
     const Bmp bmp = RandomBmp(7, 4, 24, rng);
-    PngSpec png;
+    PngImage png;
     png.width = 7;
     png.height = 4;
     png.colorType = PNG_COLOR_TYPE_RGB;

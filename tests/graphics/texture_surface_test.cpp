@@ -352,7 +352,7 @@ TEST(TextureFormatPolicy, DecodedImagesTakeTheDevicesFormatForTheirKind) {
         ASSERT_EQ(env.startResult(), 1);
         EXPECT_EQ(device->GetDefaultColorFormat(), c.device);
 
-        PngSpec png;
+        PngImage png;
         png.width = 3;
         png.height = 2;
         png.colorType = c.colorType;
