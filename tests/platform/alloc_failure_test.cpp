@@ -8,33 +8,11 @@
 #include "platform/Vector.h"
 #include "platform/np_memory.h"
 
+#include "support/RefuseAllocations.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace {
-// Allocations still granted before every further one fails; -1 grants all.
-int g_grantsLeft = -1;
-}  // namespace
-
-extern "C" void* __real_np_malloc(int size);
-extern "C" void* __wrap_np_malloc(int size) {
-    if (g_grantsLeft == 0)
-        return nullptr;
-    if (g_grantsLeft > 0)
-        --g_grantsLeft;
-    return __real_np_malloc(size);
-}
-
-namespace {
-
-// Refuses every allocation while it lives (after the first `grants`).
-struct RefuseAllocations {
-    explicit RefuseAllocations(int grants = 0) { g_grantsLeft = grants; }
-    ~RefuseAllocations() { g_grantsLeft = -1; }
-};
-
-}  // namespace
 
 TEST(AllocFailure, CVectorRemoveLeavesNoDuplicate) {
     // After trimming, a removal needs a new block.

@@ -5,6 +5,8 @@
 #include "platform/CWcsAccumulator.h"
 #include "platform/np_memory.h"
 
+#include "support/RefuseAllocations.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,25 +14,6 @@
 #include <vector>
 
 namespace {
-// Allocations still granted before every further one fails; -1 grants all.
-int g_grantsLeft = -1;
-}  // namespace
-
-extern "C" void* __real_np_malloc(int size);
-extern "C" void* __wrap_np_malloc(int size) {
-    if (g_grantsLeft == 0)
-        return nullptr;
-    if (g_grantsLeft > 0)
-        --g_grantsLeft;
-    return __real_np_malloc(size);
-}
-
-namespace {
-
-struct RefuseAllocations {
-    RefuseAllocations() { g_grantsLeft = 0; }
-    ~RefuseAllocations() { g_grantsLeft = -1; }
-};
 
 std::string Text(const CWcsAccumulator& a) { return std::string(a.Begin(), static_cast<size_t>(a.Length())); }
 
