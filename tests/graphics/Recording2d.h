@@ -5,6 +5,7 @@
 // fonts and drawing helpers find.
 
 #include "graphics/CGraphics2dAbstract.h"
+#include "graphics/ICRenderSurface.h"
 #include "platform/CRectangle.h"
 
 #include <string>
@@ -97,4 +98,26 @@ private:
     std::vector<Offset> m_stack{{0, 0}};
     unsigned int m_color = 0;
     const int16_t* m_vertices = nullptr;
+};
+
+// A 10 x 10 surface that is never initialised: the recording renderer only notes it.
+class TenByTenSurface : public ICRenderSurface {
+public:
+    ICGraphics::Abstraction GetAbstraction() override { return ICGraphics::Hardware; }
+    int Load(CInputStream&, unsigned int) override { return 0; }
+    int Initialize(const Param*) override { return 0; }
+    int Destroy() override { return 1; }
+    void Bind() override {}
+    void DiscardContents() override {}
+    void UpdateTextureWithTarget() override {}
+    int Lock(unsigned char**, int&, LockType, const CRectangle*) override { return 0; }
+    void Unlock() override {}
+    int IsLocked() override { return 0; }
+    ColorFormat GetColorFormat() override { return 0; }
+    int GetWidthAndHeight(unsigned int& w, unsigned int& h) override {
+        w = 10;
+        h = 10;
+        return 1;
+    }
+    int GetDescription(Description&) override { return 0; }
 };

@@ -197,27 +197,6 @@ TEST(FontTokens, ClassesOfCharacters) {
     for (const auto& c : cases) EXPECT_EQ(CFont::GetTokenType(c.first), c.second) << int(c.first);
 }
 
-// An initialised surface is not needed: the recording renderer only notes it.
-class FakeSurface : public ICRenderSurface {
-public:
-    ICGraphics::Abstraction GetAbstraction() override { return ICGraphics::Hardware; }
-    int Load(CInputStream&, unsigned int) override { return 0; }
-    int Initialize(const Param*) override { return 0; }
-    int Destroy() override { return 1; }
-    void Bind() override {}
-    void DiscardContents() override {}
-    void UpdateTextureWithTarget() override {}
-    int Lock(unsigned char**, int&, LockType, const CRectangle*) override { return 0; }
-    void Unlock() override {}
-    int IsLocked() override { return 0; }
-    ColorFormat GetColorFormat() override { return 0; }
-    int GetWidthAndHeight(unsigned int& w, unsigned int& h) override {
-        w = 10;
-        h = 10;
-        return 1;
-    }
-    int GetDescription(Description&) override { return 0; }
-};
 
 class FontPaint : public AppFixture {
 protected:
@@ -232,7 +211,7 @@ protected:
         AppFixture::TearDown();
     }
     Recording2d renderer;
-    FakeSurface image;
+    TenByTenSurface image;
     CGraphicFont font;
 };
 

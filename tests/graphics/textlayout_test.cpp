@@ -163,29 +163,9 @@ TEST_F(DrawHelpers, FrameBarsFollowTheFlags) {
     EXPECT_EQ(renderer.primitives[1].corners, (std::vector<int16_t>{10, 20, 11, 26}));
 }
 
-class TenByTen : public ICRenderSurface {
-public:
-    ICGraphics::Abstraction GetAbstraction() override { return ICGraphics::Hardware; }
-    int Load(CInputStream&, unsigned int) override { return 0; }
-    int Initialize(const Param*) override { return 0; }
-    int Destroy() override { return 1; }
-    void Bind() override {}
-    void DiscardContents() override {}
-    void UpdateTextureWithTarget() override {}
-    int Lock(unsigned char**, int&, LockType, const CRectangle*) override { return 0; }
-    void Unlock() override {}
-    int IsLocked() override { return 0; }
-    ColorFormat GetColorFormat() override { return 0; }
-    int GetWidthAndHeight(unsigned int& w, unsigned int& h) override {
-        w = 10;
-        h = 10;
-        return 1;
-    }
-    int GetDescription(Description&) override { return 0; }
-};
 
 TEST_F(DrawHelpers, TiledImageCutsTheLastColumnAndRow) {
-    TenByTen image;
+    TenByTenSurface image;
     CDrawUtil::RenderImageTiled(&image, 0, 0, 25, 15);
     struct Piece {
         int x, y, w, h;
