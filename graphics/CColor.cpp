@@ -330,6 +330,18 @@ uint32_t* AllocateEntries(uint32_t count)
 int Color_Palette::Load(CInputStream& stream, unsigned int mimeKey)
 {
     Destroy();
+    // Room for count entries; a palette that cannot get it is left empty.
+    auto takeEntries = [this](uint32_t count) {
+        if (count > 0) {
+            m_pEntries = AllocateEntries(count);
+            if (m_pEntries == nullptr) {
+                Destroy();
+                return false;
+            }
+        }
+        m_count = count;
+        return true;
+    };
     if (mimeKey == MimePNGChunks) {
         m_format = ColorFormat_A8R8G8B8;
         stream.m_bSwap = 1;
@@ -340,14 +352,8 @@ int Color_Palette::Load(CInputStream& stream, unsigned int mimeKey)
             return 0;
         }
         const uint32_t count = header.length / 3;
-        if (count > 0) {
-            m_pEntries = AllocateEntries(count);
-            if (m_pEntries == nullptr) {
-                Destroy();
-                return 0;
-            }
-        }
-        m_count = count;
+        if (!takeEntries(count))
+            return 0;
         for (uint32_t i = 0; i < count; ++i) {
             unsigned char rgb[3];
             stream.Read(rgb, 3);
@@ -383,14 +389,8 @@ int Color_Palette::Load(CInputStream& stream, unsigned int mimeKey)
         m_format = ColorFormat_A8R8G8B8;
         const uint32_t available = stream.Available();
         const uint32_t count = available / 4;
-        if (count > 0) {
-            m_pEntries = AllocateEntries(count);
-            if (m_pEntries == nullptr) {
-                Destroy();
-                return 0;
-            }
-        }
-        m_count = count;
+        if (!takeEntries(count))
+            return 0;
         for (uint32_t i = 0; i < count; ++i) {
             unsigned char w[4];
             stream.Read(w, 4);
