@@ -3,9 +3,9 @@
 // the same Ogg Vorbis file through the module's sound source and through Tremor's
 // own ov_read loop (goal: a ratio of at most 1.1). The Ogg file comes from mksound
 // and Debian's encoder at build time (BENCH_SOUND_DIR).
-#include "platform/CArrayInputStream.h"
-#include "platform/CMedia.h"
-#include "platform/CMediaEvent.h"
+#include "platform/io/CArrayInputStream.h"
+#include "platform/media/CMedia.h"
+#include "platform/media/CMediaEvent.h"
 #include "platform/android/CMediaPlayer_Android.h"
 #include "tools/mksound/SoundSynth.h"
 

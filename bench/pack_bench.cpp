@@ -2,12 +2,12 @@
 // bytes with zlib alone; the report ends with the ratio of the two times (the
 // pack's streaming through its fixed buffers should cost at most 1.2 times zlib).
 #include "support/BareApp.h"
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CBigFileReader.h"
-#include "platform/CBinary.h"
-#include "platform/CHash.h"
-#include "platform/CInputStream.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/resource/CBigFileReader.h"
+#include "platform/resource/CBinary.h"
+#include "platform/core/CHash.h"
+#include "platform/io/CInputStream.h"
 #include "tools/mkpack/PackBuilder.h"
 
 #include <benchmark/benchmark.h>

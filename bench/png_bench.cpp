@@ -3,12 +3,12 @@
 // decoding the same bytes into plain RGBA; the report ends with the ratio of the
 // two times (goal: at most 1.25).
 #include "support/BareApp.h"
-#include "graphics/CBlitUtil.h"
-#include "graphics/CRenderSurfaceBuffer.h"
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CArrayInputStream.h"
-#include "platform/CHash.h"
+#include "graphics/pixels/CBlitUtil.h"
+#include "graphics/pixels/CRenderSurfaceBuffer.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/io/CArrayInputStream.h"
+#include "platform/core/CHash.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

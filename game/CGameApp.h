@@ -2,7 +2,7 @@
 // The application object and the per-application hooks of the framework. This is
 // a stand-in until the game arrives: it builds the framework's pieces in the order
 // the framework relies on and draws nothing beyond the cleared frame.
-#include "platform/CApp.h"
+#include "platform/core/CApp.h"
 
 #include <cstdint>
 

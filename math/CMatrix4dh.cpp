@@ -1,6 +1,6 @@
 #include "math/CMatrix4dh.h"
 
-#include "platform/np_memory.h"
+#include "platform/core/np_memory.h"
 
 namespace {
 const int32_t kOne = 0x10000;

@@ -2,7 +2,7 @@
 // Holds the accelerometer axes the host pushes and rations the samples the applet
 // turns into events: at most one per 20 ms of module time, each with the axes
 // pushed last.
-#include "platform/CClass.h"
+#include "platform/core/CClass.h"
 
 class CAccelerometer_Android : public CClass {
 public:

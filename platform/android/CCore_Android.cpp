@@ -1,8 +1,8 @@
 #include "platform/android/CCore_Android.h"
 
-#include "platform/CApplet.h"
-#include "platform/CStrChar.h"
-#include "platform/CStrWChar.h"
+#include "platform/core/CApplet.h"
+#include "platform/text/CStrChar.h"
+#include "platform/text/CStrWChar.h"
 #include "platform/android/kavjni_globals.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // The platform core of this platform. CCore holds what every platform shares (the
 // orientation steps and the scale getters); CCore_Android answers the rest from the
 // host's strings and forwards web pages and the exit request to the host.
-#include "platform/ICCore.h"
+#include "platform/core/ICCore.h"
 
 class CCore : public ICCore {
 public:

@@ -1,11 +1,11 @@
 #include "platform/android/CFileMgr_Android.h"
 
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CUtf.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/text/CUtf.h"
 #include "platform/android/CFile_Android.h"
 #include "platform/android/KavLog.h"
-#include "platform/np_memory.h"
+#include "platform/core/np_memory.h"
 
 #include <cstdio>
 #include <cstring>

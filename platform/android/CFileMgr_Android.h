@@ -2,7 +2,7 @@
 // The file manager on the C library. The storage folder the host names serves as
 // both the application and the data folder; the resource pack is reached through
 // the host's descriptor, in the storage folder, or in the SD-card folder.
-#include "platform/ICFileMgr.h"
+#include "platform/io/ICFileMgr.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // A file on the C library's buffered files. The resource pack reached through the
 // host's descriptor is a stretch of the package file: its positions are relative
 // to the pack's offset, and nothing beyond the pack's length can be read.
-#include "platform/ICFile.h"
+#include "platform/io/ICFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "platform/android/CMediaPlayer_Android.h"
 
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/ICCore.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/core/ICCore.h"
 #include "platform/android/kavjni_globals.h"
-#include "platform/np_memory.h"
+#include "platform/core/np_memory.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // JNILink_requestAudioData; the player zeroes its buffer, adds the samples of every
 // playing sound event with saturation and hands the buffer to the host. Vibrations
 // are forwarded to the host, which times them.
-#include "platform/CMediaEvent.h"
-#include "platform/CMediaPlayer.h"
+#include "platform/media/CMediaEvent.h"
+#include "platform/media/CMediaPlayer.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "platform/android/CMoviePlayer_Android.h"
 
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CMoviePlayer.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/media/CMoviePlayer.h"
 #include "platform/android/kavjni_globals.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // The movie player of this platform: play, stop and the question whether a movie
 // is playing go to the host's movie callback; the player keeps no state.
-#include "platform/ICMoviePlayer.h"
+#include "platform/media/ICMoviePlayer.h"
 
 class CMoviePlayer_Android : public ICMoviePlayer {
 public:

@@ -1,7 +1,7 @@
 #include "platform/android/CSocket_Android.h"
 
-#include "platform/CStrUtil.h"
-#include "platform/np_memory.h"
+#include "platform/text/CStrUtil.h"
+#include "platform/core/np_memory.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #pragma once
 // The TCP client socket over the C library's BSD sockets: a small state machine
 // that HandleUpdate advances by one step per call, polling with a zero time-out.
-#include "platform/CStrChar.h"
-#include "platform/ICSocket.h"
+#include "platform/text/CStrChar.h"
+#include "platform/io/ICSocket.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "platform/android/CStdUtil_Android.h"
 
-#include "platform/bprintf.h"
+#include "platform/core/bprintf.h"
 #include "platform/android/kavjni_globals.h"
 
 #include <cstdio>

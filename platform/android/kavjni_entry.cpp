@@ -2,11 +2,11 @@
 // the one applet, which queues system events for the application.
 #include "platform/android/kavjni.h"
 
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CSingleton.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/core/CSingleton.h"
 #include "platform/android/CMediaPlayer_Android.h"
-#include "platform/ICMoviePlayer.h"
+#include "platform/media/ICMoviePlayer.h"
 #include "platform/android/CFileMgr_Android.h"
 #include "platform/android/CFile_Android.h"
 #include "platform/android/KavLog.h"

@@ -3,10 +3,10 @@
 // application with a singleton table, so that registries built on singletons can
 // be created and are freed with the application. Optionally an application
 // registry holding an event system, as the framework's start-up arranges it.
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CHash.h"
-#include "platform/CRegistry.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/core/CHash.h"
+#include "platform/core/CRegistry.h"
 
 class BareApp : public CApp {
 public:

@@ -1,12 +1,12 @@
 #include "support/TestFontMgr.h"
 
-#include "graphics/CGraphicFont.h"
-#include "graphics/CRenderSurface_OGLES_Texture.h"
-#include "platform/CApp.h"
-#include "platform/CApplet.h"
-#include "platform/CBinary.h"
-#include "platform/CResource.h"
-#include "platform/CResourceManager.h"
+#include "graphics/render2d/CGraphicFont.h"
+#include "graphics/device/CRenderSurface_OGLES_Texture.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/resource/CBinary.h"
+#include "platform/resource/CResource.h"
+#include "platform/resource/CResourceManager.h"
 
 #include <GLES/gl.h>
 
