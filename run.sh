@@ -6,16 +6,50 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF >/dev/null
+# CMake's report is kept quiet unless the configuration fails: then it names what is missing.
+if ! log=$(cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF 2>&1); then
+  printf '%s\n' "$log" >&2
+  echo "run.sh: configuring build/release failed (see above)" >&2
+  exit 1
+fi
 cmake --build build/release
 
 pack=build/release/content/tv7k.big
 args=(--data build/release/data)
 [ -f "$pack" ] && args+=(--pack "$pack")
 
-if [ -n "${DISPLAY:-}" ]; then
-  exec build/release/host/game-host "${args[@]}" --window "$@"
-else
-  mkdir -p out
-  exec build/release/host/game-host "${args[@]}" --frames 150 --shots out --shot-every 30 --audio out/audio.wav "$@"
+# STATS_SERVER=1 ./run.sh: the local statistics service (tools/stats-server) on a
+# free port of 127.0.0.1 receives the game's uploads into out/stats/.
+if [ -n "${STATS_SERVER:-}" ]; then
+  mkdir -p out/stats
+  exec 3< <(exec python3 tools/stats-server/stats_server.py --dir out/stats --idle-exit 600)
+  read -r _ stats_port _ stats_pid <&3
+  trap 'kill "$stats_pid" 2>/dev/null || true' EXIT
+  args+=(--service-url "http://127.0.0.1:$stats_port/netkav/")
+  echo "Statistics service: http://127.0.0.1:$stats_port/netkav/ (uploads into $PWD/out/stats/)"
 fi
+
+if [ -n "${DISPLAY:-}" ]; then
+  # Not exec'd while the statistics service runs: its clean-up comes after.
+  [ -z "${STATS_SERVER:-}" ] && exec build/release/host/game-host "${args[@]}" --window "$@"
+  build/release/host/game-host "${args[@]}" --window "$@"
+  exit
+fi
+
+# Frames of an earlier run would pass for this one's.
+mkdir -p out
+rm -f out/frame-*.png out/audio.wav
+status=0
+build/release/host/game-host "${args[@]}" --frames 150 --shots out --shot-every 30 --audio out/audio.wav "$@" ||
+  status=$?
+shots=(out/frame-*.png)
+if [ -e "${shots[0]}" ]; then
+  echo "Screenshots: ${#shots[@]} in $PWD/out/ (${shots[0]#out/} to ${shots[-1]#out/})"
+else
+  echo "Screenshots: none were written"
+fi
+if [ -s out/audio.wav ]; then
+  echo "Audio: $PWD/out/audio.wav"
+fi
+[ "$status" -eq 0 ] || echo "run.sh: game-host exited with status $status" >&2
+exit "$status"

@@ -22,9 +22,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 native_rc=0
 if [ "$mode" = all ]; then
   scripts/deps.sh
-  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON >/dev/null
+  log=$(cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON 2>&1) || { printf '%s\n' "$log" >&2; exit 1; }
   cmake --build build/asan
   ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || native_rc=$?
+  scripts/fuzz-replay.sh || native_rc=$?
 fi
 
 # The lane keeps ASan (without leak checks, which cannot run under qemu) and UBSan;

@@ -1,27 +1,42 @@
-// Decoding one 1024 x 1024 RGBA PNG into a texture buffer (padded, bottom row
-// first, a8b8g8r8) through the module's decoder, against libpng's simplified API
-// decoding the same bytes into plain RGBA; the report ends with the ratio of the
-// two times (goal: at most 1.25).
+// Decoding 1024 x 1024 PNG images into texture buffers (padded, bottom row first)
+// through the module's decoder, against libpng's simplified API decoding the same
+// bytes: RGBA into a8b8g8r8 (against RGBA), RGB into b8g8r8 (against RGB), an
+// 8-bit palette image into b8g8r8 (against RGB) and a palette image with tRNS
+// into a8b8g8r8 (against RGBA). Before timing, each decode is checked to give the
+// reference's pixels (a fully transparent pixel need only be transparent: the
+// module keys it to transparent magenta). Every benchmark is repeated; the report
+// ends with the ratios of the minimum and of the median times.
 #include "support/BareApp.h"
 #include "graphics/pixels/CBlitUtil.h"
 #include "graphics/pixels/CRenderSurfaceBuffer.h"
 #include "platform/core/CApp.h"
 #include "platform/core/CApplet.h"
-#include "platform/io/CArrayInputStream.h"
 #include "platform/core/CHash.h"
+#include "platform/core/np_memory.h"
+#include "platform/io/CArrayInputStream.h"
+
+#include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 const int kSize = 1024;
+
+struct Image {
+    const char* name;
+    int colorType;
+    bool trans;
+    RSBFormat format;      // the module's buffer
+    png_uint_32 refFormat;  // libpng's simplified output
+    std::vector<uint8_t> file;
+};
 
 void Append(png_structp png, png_bytep data, png_size_t n)
 {
@@ -31,56 +46,131 @@ void Append(png_structp png, png_bytep data, png_size_t n)
 
 void Flush(png_structp) {}
 
-// Smooth gradients with some noise and a soft alpha edge, compressing about as
-// well as the game's textures.
-std::vector<uint8_t> MakePng()
+// No C++ object with a destructor lives in this frame: libpng may longjmp out.
+bool WritePng(int colorType, bool trans, const uint8_t* rows, size_t rowBytes, const png_color* palette,
+              const png_byte* alpha, std::vector<uint8_t>* file)
 {
-    std::vector<uint8_t> rows(size_t(kSize) * kSize * 4);
-    uint32_t noise = 1;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            uint8_t* p = &rows[(size_t(y) * kSize + x) * 4];
-            p[0] = uint8_t(x / 4 + (noise >> 29));
-            p[1] = uint8_t(y / 4);
-            p[2] = uint8_t((x + y) / 8);
-            p[3] = uint8_t(x < 64 ? x * 4 : 255);
-        }
-    std::vector<uint8_t> file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return {};
+        return false;
     }
-    png_set_write_fn(png, &file, Append, Flush);
-    png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_write_fn(png, file, Append, Flush);
+    png_set_IHDR(png, info, kSize, kSize, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, palette, 256);
+        if (trans)
+            png_set_tRNS(png, info, alpha, 256, nullptr);
+    }
     png_write_info(png, info);
     for (int y = 0; y < kSize; ++y)
-        png_write_row(png, &rows[size_t(y) * kSize * 4]);
+        png_write_row(png, rows + size_t(y) * rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return file;
+    return true;
 }
 
-std::vector<uint8_t>* g_file = nullptr;
-
-void BM_DecodeIntoTextureBuffer(benchmark::State& state)
+// Smooth gradients with some noise (and a soft alpha edge, or a palette with
+// every sixteenth entry transparent), compressing about as well as the game's
+// textures.
+bool MakePng(Image& image)
 {
+    const int channels = image.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : image.colorType == PNG_COLOR_TYPE_RGB    ? 3
+                                                                    : 1;
+    const size_t rowBytes = size_t(kSize) * channels;
+    std::vector<uint8_t> rows(rowBytes * kSize);
+    uint32_t noise = 1;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            uint8_t* p = &rows[size_t(y) * rowBytes + size_t(x) * channels];
+            if (channels == 1) {
+                p[0] = uint8_t((x / 8 + y / 8 + (noise >> 30)) & 0xFF);
+                continue;
+            }
+            p[0] = uint8_t(x / 4 + (noise >> 29));
+            p[1] = uint8_t(y / 4);
+            p[2] = uint8_t((x + y) / 8);
+            if (channels == 4)
+                p[3] = uint8_t(x < 64 ? x * 4 : 255);
+        }
+    std::vector<png_color> palette(256);
+    std::vector<png_byte> alpha(256);
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = png_color{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)};
+        // Fully transparent or opaque entries: the decoder has no conversion for
+        // palettes with partial alpha.
+        alpha[i] = uint8_t(i % 16 == 0 ? 0 : 255);
+    }
+    return WritePng(image.colorType, image.trans, rows.data(), rowBytes, palette.data(), alpha.data(), &image.file);
+}
+
+bool DecodeOurs(const Image& image, CRenderSurfaceBuffer& buffer)
+{
+    CArrayInputStream stream;
+    stream.Open(image.file.data(), unsigned(image.file.size()));
+    CRenderSurfaceBuffer::SourceStreamDesc desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.stream = &stream;
+    desc.mimeKey = CRenderSurfaceBuffer::MimePNG;
+    desc.colorKey = 0xFFFF00FF;
+    desc.reverseRows = 1;
+    void* palette = nullptr;
+    const int ok =
+        buffer.Initialize(image.format, 0, 0, 1, &palette, &desc, CRenderSurfaceBuffer::PitchPositive, 0, nullptr);
+    if (palette != nullptr)
+        np_free(palette);
+    return ok == 1;
+}
+
+bool DecodeLibpng(const Image& image, std::vector<uint8_t>& out)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, image.file.data(), image.file.size()))
+        return false;
+    png.format = image.refFormat;
+    out.resize(PNG_IMAGE_SIZE(png));
+    return png_image_finish_read(&png, nullptr, out.data(), 0, nullptr) != 0;
+}
+
+// The module's buffer against libpng's pixels, bottom row first in the buffer.
+bool SamePixels(const Image& image)
+{
+    CRenderSurfaceBuffer buffer;
+    std::vector<uint8_t> ref;
+    if (!DecodeOurs(image, buffer) || !DecodeLibpng(image, ref))
+        return false;
+    const int bpp = CRenderSurfaceBuffer::BytesPerPixel(buffer.m_format);
+    for (int y = 0; y < kSize; ++y) {
+        const uint8_t* row = buffer.m_pPixels + intptr_t(kSize - 1 - y) * buffer.m_pitch;
+        const uint8_t* want = &ref[size_t(y) * kSize * bpp];
+        for (int x = 0; x < kSize; ++x) {
+            const uint8_t* a = row + x * bpp;
+            const uint8_t* b = want + x * bpp;
+            if (bpp == 4 && a[3] == 0 && b[3] == 0)
+                continue;
+            if (std::memcmp(a, b, size_t(bpp)) != 0) {
+                std::fprintf(stderr, "png_bench: %s differs from libpng at %d,%d\n", image.name, x, y);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<Image>* g_images = nullptr;
+
+void BM_Ours(benchmark::State& state)
+{
+    const Image& image = (*g_images)[size_t(state.range(0))];
     for (auto _ : state) {
-        CArrayInputStream stream;
-        stream.Open(g_file->data(), unsigned(g_file->size()));
-        CRenderSurfaceBuffer::SourceStreamDesc desc;
-        std::memset(&desc, 0, sizeof desc);
-        desc.stream = &stream;
-        desc.mimeKey = CRenderSurfaceBuffer::MimePNG;
-        desc.colorKey = 0xFFFF00FF;
-        desc.reverseRows = 1;
         CRenderSurfaceBuffer buffer;
-        void* palette = nullptr;
-        if (!buffer.Initialize(ColorFormat_A8B8G8R8, 0, 0, 1, &palette, &desc, CRenderSurfaceBuffer::PitchPositive,
-                               0, nullptr)) {
+        if (!DecodeOurs(image, buffer)) {
             state.SkipWithError("decode failed");
             break;
         }
@@ -88,19 +178,12 @@ void BM_DecodeIntoTextureBuffer(benchmark::State& state)
     }
 }
 
-void BM_LibpngSimplified(benchmark::State& state)
+void BM_Libpng(benchmark::State& state)
 {
-    std::vector<uint8_t> out(size_t(kSize) * kSize * 4);
+    const Image& image = (*g_images)[size_t(state.range(0))];
+    std::vector<uint8_t> out;
     for (auto _ : state) {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, g_file->data(), g_file->size())) {
-            state.SkipWithError("libpng refused the file");
-            break;
-        }
-        image.format = PNG_FORMAT_RGBA;
-        if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+        if (!DecodeLibpng(image, out)) {
             state.SkipWithError("libpng failed");
             break;
         }
@@ -108,51 +191,44 @@ void BM_LibpngSimplified(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_DecodeIntoTextureBuffer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibpngSimplified)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean")
-                continue;
-            m_times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> m_times;
-};
+BENCHMARK(BM_Ours)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libpng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> args;
+    DefaultRepetitions(argc, argv, args, const_cast<char*>("--benchmark_repetitions=7"));
     benchmark::Initialize(&argc, argv);
-    std::vector<uint8_t> file = MakePng();
-    if (file.empty()) {
-        std::fprintf(stderr, "png_bench: could not make the image\n");
-        return 1;
-    }
-    g_file = &file;
+    std::vector<Image> images = {
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, false, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
+        {"RGB", PNG_COLOR_TYPE_RGB, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
+        {"palette", PNG_COLOR_TYPE_PALETTE, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
+        {"palette with tRNS", PNG_COLOR_TYPE_PALETTE, true, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
+    };
     BareApp* app = new BareApp();
     CApplet::m_pApp = app;
     app->m_pSingletonTable = new CHash();
     app->m_pSingletonTable->Init(20, 20, 1);
     CBlitUtil_AddBlitOps_OGLES();
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.m_times.find("BM_DecodeIntoTextureBuffer");
-    const auto ref = reporter.m_times.find("BM_LibpngSimplified");
-    if (ours != reporter.m_times.end() && ref != reporter.m_times.end() && ref->second > 0)
-        std::printf("ratio decoder/libpng: %.3f (goal: at most 1.25)\n", ours->second / ref->second);
+    int rc = 0;
+    for (Image& image : images)
+        if (!MakePng(image) || !SamePixels(image)) {
+            std::fprintf(stderr, "png_bench: %s: the decoders disagree or the image could not be made\n", image.name);
+            rc = 1;
+        }
+    if (rc == 0) {
+        g_images = &images;
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        for (size_t i = 0; i < images.size(); ++i)
+            reporter.PrintRatio((std::string("decoder/libpng, ") + images[i].name).c_str(),
+                                "BM_Ours/" + std::to_string(i), "BM_Libpng/" + std::to_string(i), 1.15);
+        g_images = nullptr;
+    }
     benchmark::Shutdown();
     delete app;
     CApplet::m_pApp = nullptr;
-    g_file = nullptr;
-    return 0;
+    return rc;
 }

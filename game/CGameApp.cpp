@@ -1,5 +1,8 @@
 // The application object and the per-application hooks of the framework.
 #include "game/CGameApp.h"
+#include "game/CStandInMenu.h"
+#include "game/CStandInStats.h"
+#include "game/CTestScreen.h"
 
 #include "graphics/render2d/CGraphics2dAbstract.h"
 #include "graphics/render2d/CResourceRenderSurface.h"
@@ -25,6 +28,7 @@
 #include "platform/io/ICFileMgr.h"
 #include "platform/media/ICMediaPlayer.h"
 #include "platform/media/ICMoviePlayer.h"
+#include "platform/android/KavLog.h"
 #include "platform/android/kavjni_globals.h"
 
 #include <GLES/gl.h>
@@ -97,10 +101,13 @@ int CGameApp::OnInit() {
     CBigFileReader* pack = static_cast<CBigFileReader*>(packElement->m_pData);
     CStrWChar packPath;
     CFileUtil::GetApplicationPathForFile(packPath, GAME_RES_FILE);
-    if (!pack->Open(packPath.GetBuffer()) ||
-        !m_pResourceManager->Init(*pack, CResourceManager::DefaultTableSize,
-                                  CResourceManager::DefaultNumOfElementsInInitialAlloc, 1))
+    // The pack reader logs which of its checks refused the pack.
+    if (!pack->Open(packPath.GetBuffer())) return 1;
+    if (!m_pResourceManager->Init(*pack, CResourceManager::DefaultTableSize,
+                                  CResourceManager::DefaultNumOfElementsInInitialAlloc, 1)) {
+        KavLog_Print(KAVLOG_ERROR, "resource pack %s: no readable metadata resource (257)", packPath.GetBuffer());
         return 1;
+    }
 
     m_pExecutor = CAppFactory::CreateExecutor();
     if (!m_pExecutor) return 1;
@@ -112,6 +119,7 @@ int CGameApp::OnInit() {
     m_pFileMgr = ICFileMgr::GetInstance();
     ICMediaPlayer::GetInstance();
     ICMoviePlayer::GetInstance();
+    CStandInStats::Start();
 
     // The graphics device comes before the 2D renderer; its result is not tested.
     if (ICGraphics* graphics = ICGraphics::GetInstance()) {
@@ -125,6 +133,12 @@ int CGameApp::OnInit() {
 
 void CGameApp::OnFree() {
     // Each step tests its pointer, so a second call (after a failed start) is safe.
+    // The reporter writes its last records and leaves the event system first.
+    CStandInStats::Stop();
+    // The menu and the test screen give their resources back while the manager and
+    // the renderer exist.
+    CStandInMenu::Free();
+    DeleteAndClear(m_pTestScreen);
     // The 2D renderer goes before the device it draws through.
     ICGraphics2d* graphics2d = m_pGraphics2d;
     if (!graphics2d && m_pSingletonTable)
@@ -197,7 +211,9 @@ void CGameApp::OnPause() {
 }
 
 void CGameApp::HandleUpdate(int elapsedMs) {
-    // The root node and the statistics reporter come with the game.
+    // The root node comes with the game.
+    CStandInStats::Update(elapsedMs);
+    CStandInMenu::Update(elapsedMs);
     if (m_pMediaPlayer) m_pMediaPlayer->HandleUpdate(elapsedMs);
     ++m_updateCount;
 }
@@ -209,7 +225,16 @@ void CGameApp::HandleRender() {
     unsigned int width = 0;
     unsigned int height = 0;
     if (target) target->GetWidthAndHeight(width, height);
-    // The root node renders here once it exists.
+    // The root node renders here once it exists; until then the test screen.
+    ICGraphics2d* graphics2d = graphics ? ICGraphics2d::GetInstance() : nullptr;
+    if (!m_pTestScreen && m_pResourceManager && graphics2d && (m_pTestScreen = new CTestScreen()))
+        m_pTestScreen->Init(*m_pResourceManager);
+    if (m_pTestScreen && graphics2d && CApplet::m_pThis) {
+        graphics2d->RenderBegin();
+        m_pTestScreen->Render(*graphics2d, CApplet::m_pThis->GetWidth(), CApplet::m_pThis->GetHeight());
+        CStandInMenu::Render();
+        graphics2d->RenderEnd();
+    }
     if (graphics) graphics->SwapBuffers();
     // Directly, not through the GL call layer.
     glScissor(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
@@ -230,6 +255,8 @@ unsigned char CGameApp::HandleEvent(CEvent* event, CEventListener*) {
                 app->m_pResourceManager->SetTestLocalisation(
                     properties->GetProperties().GetBool(JADKEY__TEST_LOCALISATION) != 0);
         }
+        // The game uploads after each resource bank; the stand-in's only one is this start.
+        CStandInStats::OnBankLoaded();
         if (ICMediaPlayer* player = app->m_pMediaPlayer) {
             player->SetSoundEnabled(1);
             player->SetVolume(kStartVolume);

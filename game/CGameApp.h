@@ -1,13 +1,14 @@
 #pragma once
 // The application object and the per-application hooks of the framework. This is
 // a stand-in until the game arrives: it builds the framework's pieces in the order
-// the framework relies on and draws nothing beyond the cleared frame.
+// the framework relies on and draws a test screen (CTestScreen) over the cleared frame.
 #include "platform/core/CApp.h"
 
 #include <cstdint>
 
 class CEvent;
 class CEventListener;
+class CTestScreen;
 
 class CGameApp : public CApp {
 public:
@@ -48,6 +49,8 @@ public:
 
 private:
     CEventListener* m_pEventListener = nullptr;
+    // Made on the first frame, once the pack and the 2D renderer are up.
+    CTestScreen* m_pTestScreen = nullptr;
     int m_updateCount = 0;
     int m_renderCount = 0;
 };

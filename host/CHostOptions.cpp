@@ -17,6 +17,8 @@ const char kUsage[] =
     "  --pack-length N        byte length of the pack (default: the rest of FILE)\n"
     "  --data DIR             storage folder, created if missing (default ./data)\n"
     "  --sdcard DIR           SD-card resource folder (default: none)\n"
+    "  --service-url URL      statistics service base URL, e.g. http://127.0.0.1:8080/netkav/,\n"
+    "                         written as BASEURL into DIR/properties.dat before the start\n"
     "Device:\n"
     "  --size WxH             physical screen size (default 480x320)\n"
     "  --locale TEXT          (default en)\n"
@@ -41,13 +43,20 @@ const char kUsage[] =
     "  --shot-every N         also save frame-NNNNNN.png every Nth frame\n"
     "  --audio FILE.wav       write the module's audio output as a WAV file\n"
     "  --movie-ms MS          how long a requested movie plays, in module time (default 3000)\n"
-    "  --trace                print every callback of the module on stderr\n"
+    "  --trace                print every callback of the module on stderr (and each monkey event)\n"
+    "Soak runs:\n"
+    "  --monkey SEED          random taps, drags, keys, tilts, focus losses, pauses and audio\n"
+    "                         requests, chosen by SEED (0 to 2^63-1); prints the events sent\n"
+    "                         and the heap at the end\n"
+    "  --focus-check          (with --monkey) compare the first frame after each focus gain with\n"
+    "                         the last frame before the loss\n"
+    "  --heap-every N         print the heap in use every Nth frame\n"
     "  --help                 this text\n"
     "\n"
     "Window keys: arrows, Enter (centre), Escape/Backspace (back), A-Z, 0-9, F1 (menu).\n"
     "Exit status: 0 after a clean run; 1 when the module or the GL context cannot be set up;\n"
-    "2 for a bad command line or script; 3 when JNILink_init fails; otherwise the low byte\n"
-    "of a non-zero JNILink_destroy result (never 0).\n";
+    "2 for a bad command line or script; 3 when JNILink_init fails; 4 when --focus-check found\n"
+    "a frame that differs; otherwise the low byte of a non-zero JNILink_destroy result (never 0).\n";
 
 bool ParseInt64(const std::string& text, int64_t minimum, int64_t maximum, int64_t& out) {
     if (text.empty()) return false;
@@ -140,13 +149,15 @@ EHostParse ParseHostOptions(int argc, const char* const* argv, CHostOptions& opt
             if (!flag(options.window)) return EHostParse::Error;
         } else if (name == "--trace") {
             if (!flag(options.trace)) return EHostParse::Error;
+        } else if (name == "--focus-check") {
+            if (!flag(options.focusCheck)) return EHostParse::Error;
         } else {
             static const char* const kWithValue[] = {
                 "--lib",      "--pack",           "--pack-offset",  "--pack-length", "--data",
-                "--sdcard",   "--size",           "--locale",       "--language",    "--device-id",
+                "--sdcard",   "--service-url", "--size",           "--locale",       "--language",    "--device-id",
                 "--version",  "--platform-version", "--audio-period", "--frames",    "--step-ms",
                 "--script",   "--shots",          "--shot-every",   "--audio",       "--movie-ms",
-                "--color-depth", "--depth-bits",  "--stencil-bits"};
+                "--color-depth", "--depth-bits",  "--stencil-bits", "--monkey", "--heap-every"};
             bool known = false;
             for (const char* candidate : kWithValue) known = known || name == candidate;
             if (!known) {
@@ -169,6 +180,11 @@ EHostParse ParseHostOptions(int argc, const char* const* argv, CHostOptions& opt
                 options.dataDir = value;
             } else if (name == "--sdcard") {
                 options.sdcardDir = value;
+            } else if (name == "--service-url") {
+                // One properties line: a line break would add lines of its own.
+                if (value.empty() || value.find_first_of("\r\n") != std::string::npos)
+                    return bad("a URL on one line");
+                options.serviceUrl = value;
             } else if (name == "--size") {
                 if (!ParseSize(value, options.width, options.height)) return bad("WxH, 1 to 16384");
             } else if (name == "--locale") {
@@ -195,6 +211,10 @@ EHostParse ParseHostOptions(int argc, const char* const* argv, CHostOptions& opt
                 if (!ParseInt(value, 1, INT32_MAX, options.shotEvery)) return bad("1 or more");
             } else if (name == "--audio") {
                 options.audioPath = value;
+            } else if (name == "--monkey") {
+                if (!ParseInt64(value, 0, INT64_MAX, options.monkeySeed)) return bad("0 to 2^63-1");
+            } else if (name == "--heap-every") {
+                if (!ParseInt(value, 1, INT32_MAX, options.heapEvery)) return bad("1 or more");
             } else if (name == "--movie-ms") {
                 if (!ParseInt(value, 0, INT32_MAX, options.movieMs)) return bad("0 or more");
             } else if (name == "--color-depth") {
@@ -216,6 +236,10 @@ EHostParse ParseHostOptions(int argc, const char* const* argv, CHostOptions& opt
     }
     if (options.dataDir.empty()) {
         error = "--data needs a folder";
+        return EHostParse::Error;
+    }
+    if (options.focusCheck && options.monkeySeed < 0) {
+        error = "--focus-check needs --monkey SEED";
         return EHostParse::Error;
     }
     if (options.shotEvery > 0 && options.shotsDir.empty()) {

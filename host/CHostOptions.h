@@ -12,6 +12,9 @@ struct CHostOptions {
     int64_t packLength = -1;  // -1: the rest of the file after the offset
     std::string dataDir = "./data";
     std::string sdcardDir;  // empty: none
+    // The statistics service's base URL, written as BASEURL into the data
+    // folder's properties.dat; empty: the properties stay as they are.
+    std::string serviceUrl;
     int width = 480;
     int height = 320;
     std::string locale = "en";
@@ -35,6 +38,11 @@ struct CHostOptions {
     int colorDepth = 565;
     int depthBits = 16;
     int stencilBits = 0;
+    // Soak runs (CHostSoak.h): the random input's seed (-1: none), the focus
+    // check, and a heap figure every Nth frame (0: none).
+    int64_t monkeySeed = -1;
+    bool focusCheck = false;
+    int heapEvery = 0;
 };
 
 // Frames a headless run makes when --frames is not given.

@@ -3,10 +3,10 @@
 #include <EGL/egl.h>
 #include <GLES/gl.h>
 #include <GLES/glext.h>
-#include <png.h>
+
+#include "host/CHostPng.h"
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
@@ -66,10 +66,11 @@ std::vector<uint8_t> ReadFrameRgb(int width, int height) {
 }
 
 bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-                 std::string& error) {
-    const size_t stride = static_cast<size_t>(width) * 3;
-    if (width <= 0 || height <= 0 || rgb.size() != stride * static_cast<size_t>(height)) {
-        error = path + ": bad image size";
+                 std::string& error, CHostPngEncoder* encoder) {
+    const std::vector<uint8_t> png =
+        encoder ? encoder->Encode(width, height, rgb) : EncodePngRgb(width, height, rgb);
+    if (png.empty()) {
+        error = path + ": bad image size, or out of memory";
         return false;
     }
     std::FILE* const file = std::fopen(path.c_str(), "wb");
@@ -77,39 +78,15 @@ bool WritePngRgb(const std::string& path, int width, int height, const std::vect
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (size_t y = 0; y < rows.size(); ++y)
-        rows[y] = const_cast<png_bytep>(&rgb[y * stride]);
-
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        error = path + ": out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        error = path + ": PNG write failed";
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (std::fclose(file) != 0 || !written) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
     return true;
 }
 
-bool SaveFramePng(const std::string& path, int width, int height, std::string& error) {
-    return WritePngRgb(path, width, height, ReadFrameRgb(width, height), error);
+bool SaveFramePng(const std::string& path, int width, int height, std::string& error,
+                  CHostPngEncoder* encoder) {
+    return WritePngRgb(path, width, height, ReadFrameRgb(width, height), error, encoder);
 }

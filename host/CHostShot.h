@@ -1,6 +1,6 @@
 #pragma once
 // Screenshots of the frame the module has just drawn, read back from the
-// current GL surface and saved as 8-bit RGB PNG, top row first.
+// current GL surface and saved as 8-bit RGB PNG, top row first (CHostPng.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,9 +9,13 @@
 // bottom-up).
 std::vector<uint8_t> ReadFrameRgb(int width, int height);
 
-// Writes width x height RGB rows, top row first, as a PNG file.
+class CHostPngEncoder;
+
+// Writes width x height RGB rows, top row first, as a PNG file; an encoder kept
+// from shot to shot makes each shot cheaper.
 bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-                 std::string& error);
+                 std::string& error, CHostPngEncoder* encoder = nullptr);
 
 // Both of the above.
-bool SaveFramePng(const std::string& path, int width, int height, std::string& error);
+bool SaveFramePng(const std::string& path, int width, int height, std::string& error,
+                  CHostPngEncoder* encoder = nullptr);

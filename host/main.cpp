@@ -17,9 +17,12 @@
 
 #include "host/CHostCallbacks.h"
 #include "host/CHostDisplay.h"
+#include "host/CHostHeap.h"
 #include "host/CHostOptions.h"
+#include "host/CHostPng.h"
 #include "host/CHostScript.h"
 #include "host/CHostShot.h"
+#include "host/CHostSoak.h"
 #include "host/CModuleLink.h"
 #include "host/CWavWriter.h"
 
@@ -29,6 +32,7 @@ namespace {
 constexpr int kExitSetupFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInitFailed = 3;
+constexpr int kExitFocusCheckFailed = 4;
 
 // System event types of JNILink_systemEvent.
 constexpr int kSystemFocusLost = 1;
@@ -93,6 +97,28 @@ bool PrepareDataDir(const std::string& given, std::string& out, std::string& err
     return true;
 }
 
+// Puts "BASEURL=url" first in the data folder's properties.dat, keeping its
+// other lines: the module's first definition of a key wins, and a
+// properties.dat there takes the place of the pack's.
+bool WriteServiceUrl(const std::string& dataDir, const std::string& url, std::string& error) {
+    const std::string path = dataDir + "/properties.dat";
+    std::string text = "BASEURL=" + url + "\n";
+    if (FILE* in = std::fopen(path.c_str(), "rb")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, in)) {
+            const std::string l = line;
+            if (l.compare(0, 7, "BASEURL") == 0 && l.size() > 7 && (l[7] == '=' || l[7] == ':')) continue;
+            text += l;
+        }
+        std::fclose(in);
+    }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok) error = path + ": " + std::strerror(errno);
+    return ok;
+}
+
 struct CPack {
     int fd = -1;
     int offset = 0;
@@ -123,8 +149,14 @@ bool OpenPack(const CHostOptions& options, CPack& pack, std::string& error) {
         return false;
     }
     const int64_t size = info.st_size;
+    if (options.packOffset > size) {
+        error = options.packPath + " is " + std::to_string(size) + " bytes long: --pack-offset " +
+                std::to_string(options.packOffset) + " is past its end";
+        close(fd);
+        return false;
+    }
     const int64_t length = options.packLength >= 0 ? options.packLength : size - options.packOffset;
-    if (options.packOffset > size || length < 0 || options.packOffset + length > size) {
+    if (options.packOffset + length > size) {
         error = options.packPath + " (" + std::to_string(size) + " bytes) has no " +
                 std::to_string(length) + " bytes at offset " + std::to_string(options.packOffset);
         close(fd);
@@ -186,6 +218,7 @@ struct CRunResources {
     CHostDisplay display;
     CWavWriter wav;
     CPack pack;
+    CHostPngEncoder shots;
 
     ~CRunResources() {
         display.Destroy();
@@ -195,9 +228,9 @@ struct CRunResources {
     }
 };
 
-void SaveShot(const std::string& path, const CHostOptions& options, bool trace) {
+void SaveShot(const std::string& path, const CHostOptions& options, bool trace, CHostPngEncoder& encoder) {
     std::string error;
-    if (!SaveFramePng(path, options.width, options.height, error))
+    if (!SaveFramePng(path, options.width, options.height, error, &encoder))
         std::fprintf(stderr, "game-host: screenshot failed: %s\n", error.c_str());
     else if (trace)
         std::fprintf(stderr, "[host] screenshot %s\n", path.c_str());
@@ -233,6 +266,7 @@ int RunHost(const CHostOptions& givenOptions) {
     CRunResources run;
     std::string dataDir;
     if (!PrepareDataDir(options.dataDir, dataDir, error) ||
+        (!options.serviceUrl.empty() && !WriteServiceUrl(dataDir, options.serviceUrl, error)) ||
         (!options.shotsDir.empty() && !MakeDirs(options.shotsDir, error)) ||
         (!options.audioPath.empty() && !run.wav.Open(options.audioPath, error)) ||
         (!options.packPath.empty() && !OpenPack(options, run.pack, error))) {
@@ -251,6 +285,11 @@ int RunHost(const CHostOptions& givenOptions) {
         return kExitSetupFailed;
     }
     if (!run.module.Open(libPath, error)) {
+        std::fprintf(stderr, "game-host: %s\n", error.c_str());
+        return kExitSetupFailed;
+    }
+    CHostSoak soak(options);
+    if (soak.CountsHeap() && !CountModuleHeap(run.module, error)) {
         std::fprintf(stderr, "game-host: %s\n", error.c_str());
         return kExitSetupFailed;
     }
@@ -294,7 +333,9 @@ int RunHost(const CHostOptions& givenOptions) {
                     options.versionMajor.c_str(), options.versionMinor.c_str(),
                     options.versionMicro.c_str(), options.platformVersion.c_str());
     if (initResult != 0) {
-        std::fprintf(stderr, "game-host: JNILink_init returned %d\n", initResult);
+        std::fprintf(stderr, "game-host: JNILink_init returned %d%s\n", initResult,
+                     options.debug ? " (see the module's log above)"
+                                   : "; run with --debug to see the module's log of why");
         // A failed start may still have left an applet behind.
         module.destroy();
         return kExitInitFailed;
@@ -337,6 +378,7 @@ int RunHost(const CHostOptions& givenOptions) {
                              static_cast<long long>(moduleMs), action.line);
             Deliver(module, action);
         }
+        soak.BeforeTick(module, moduleMs);
 
         const int tickResult = module.tickAndDraw(elapsedMs);
         if (tickResult != 0 && !tickWarned) {
@@ -347,12 +389,13 @@ int RunHost(const CHostOptions& givenOptions) {
         for (; nextShot < script.size() && script[nextShot].atMs <= moduleMs; ++nextShot)
             if (script[nextShot].kind == EHostAction::Shot)
                 SaveShot(options.shotsDir + "/" + script[nextShot].name + ".png", options,
-                         options.trace);
+                         options.trace, run.shots);
         if (options.shotEvery > 0 && frame % options.shotEvery == 0) {
             char name[32];
             std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
-            SaveShot(options.shotsDir + name, options, options.trace);
+            SaveShot(options.shotsDir + name, options, options.trace, run.shots);
         }
+        soak.AfterDraw(frame);
         run.display.Swap();
 
         // A phone's audio thread pulls one buffer per period of played
@@ -376,12 +419,13 @@ int RunHost(const CHostOptions& givenOptions) {
     }
 
     const int destroyResult = module.destroy();
+    soak.Finish();
     if (destroyResult != 0) {
         std::fprintf(stderr, "game-host: JNILink_destroy returned %d\n", destroyResult);
         const int status = destroyResult & 0xFF;
         return status != 0 ? status : kExitSetupFailed;
     }
-    return 0;
+    return soak.Failed() ? kExitFocusCheckFailed : 0;
 }
 
 }  // namespace

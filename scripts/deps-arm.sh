@@ -5,7 +5,8 @@
 # Non-interactive. Exits non-zero, with the reason on stderr, when it cannot.
 set -euo pipefail
 
-native=(g++-arm-linux-gnueabihf qemu-user file cmake ninja-build pkg-config googletest vorbis-tools)
+# python3: the local statistics service that the lane's tests start runs natively.
+native=(g++-arm-linux-gnueabihf qemu-user file cmake ninja-build pkg-config googletest vorbis-tools python3)
 armhf=(zlib1g-dev libpng-dev libvorbisidec-dev libgtest-dev libgmock-dev libgles-dev libegl-dev
        libfreetype-dev)
 

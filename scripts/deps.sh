@@ -9,12 +9,21 @@ packages=(
   zlib1g-dev libpng-dev libvorbisidec-dev vorbis-tools
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
   libfreetype-dev fonts-dejavu-core
+  python3
+  clang libclang-rt-14-dev llvm-14
   "$@"
 )
 
+# Only a copy for this machine's architecture (or an architecture-independent one)
+# counts: the ARM lane installs ":armhf" copies of the same packages, which the
+# native build cannot use. An unqualified name makes apt install the native copy.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  arch="$native|all"
+  [[ "$p" == *:* ]] && arch="${p##*:}"  # a name given with its architecture
+  if ! dpkg-query -W -f='${Architecture} ${Status}\n' "$p" 2>/dev/null |
+      grep -Eq "^($arch) install ok installed$"; then
     missing+=("$p")
   fi
 done

@@ -10,6 +10,9 @@ class CEventListener;
 
 class CGraphicsAbstract : public ICGraphics {
 public:
+    // The core of a recorded display program (pools, arena, acquired buffers).
+    class DisplayProgram;
+
     CGraphicsAbstract() {}
     ~CGraphicsAbstract() override {}
 

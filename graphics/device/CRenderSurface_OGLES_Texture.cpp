@@ -4,6 +4,7 @@
 #include "graphics/pixels/CBlitUtil.h"
 #include "graphics/device/CGraphics_HAL.h"
 #include "graphics/device/CGraphics_OGLES.h"
+#include "graphics/device/TextureSourceFormats.h"
 #include "graphics/device/kavjni_tools.h"
 
 #include <GLES/glext.h>
@@ -40,34 +41,6 @@ bool CopyBuffer(RSBFormat srcFormat, RSBFormat dstFormat, const CBlit::BufferOpD
     reinterpret_cast<CBlit::BufferOpFn>(op.function)(desc);
     return true;
 }
-
-// The device's format policy for images decoded without an explicit format, by
-// source format: unkeyed (default, keep depth on r5g6b5, keep depth on a8b8g8r8)
-// and keyed (default, keep depth).
-struct PolicyRow {
-    RSBFormat source;
-    RSBFormat unkeyed;
-    RSBFormat unkeyedDeep565;
-    RSBFormat unkeyedDeep8888;
-    RSBFormat keyed;
-    RSBFormat keyedDeep;
-};
-const PolicyRow kPolicy[] = {
-    {ColorFormat_R5G6B5, ColorFormat_R5G6B5, ColorFormat_R5G6B5, ColorFormat_R5G6B5, ColorFormat_R5G5B5A1,
-     ColorFormat_R5G5B5A1},
-    {ColorFormat_R8G8B8, ColorFormat_R5G6B5, ColorFormat_R5G6B5, ColorFormat_B8G8R8, ColorFormat_R5G5B5A1,
-     ColorFormat_A8B8G8R8},
-    {ColorFormat_A8R8G8B8, ColorFormat_R4G4B4A4, ColorFormat_A8B8G8R8, ColorFormat_A8B8G8R8, ColorFormat_R4G4B4A4,
-     ColorFormat_A8B8G8R8},
-    {ColorFormat_P16X8R8G8B8, ColorFormat_R5G6B5, ColorFormat_R5G6B5, ColorFormat_B8G8R8, ColorFormat_R5G5B5A1,
-     ColorFormat_A8B8G8R8},
-    {ColorFormat_P16A8R8G8B8, ColorFormat_R4G4B4A4, ColorFormat_A8B8G8R8, ColorFormat_A8B8G8R8,
-     ColorFormat_R4G4B4A4, ColorFormat_A8B8G8R8},
-    {ColorFormat_P256X8R8G8B8, ColorFormat_R5G6B5, ColorFormat_R5G6B5, ColorFormat_B8G8R8, ColorFormat_R5G5B5A1,
-     ColorFormat_A8B8G8R8},
-    {ColorFormat_P256A8R8G8B8, ColorFormat_R4G4B4A4, ColorFormat_A8B8G8R8, ColorFormat_A8B8G8R8,
-     ColorFormat_R4G4B4A4, ColorFormat_A8B8G8R8},
-};
 
 }  // namespace
 
@@ -193,14 +166,7 @@ int CRenderSurface_OGLES_Texture::InitializeBuffers(const Param* params) {
                 Destroy();
                 return 0;
             }
-            const bool deep8888 = deviceFormat == ColorFormat_A8B8G8R8;
-            for (size_t i = 0; i < sizeof kPolicy / sizeof kPolicy[0]; ++i) {
-                const PolicyRow& row = kPolicy[i];
-                const RSBFormat unkeyed =
-                    p.keepSourceDepth ? (deep8888 ? row.unkeyedDeep8888 : row.unkeyedDeep565) : row.unkeyed;
-                source.unkeyed[i] = {row.source, unkeyed};
-                source.keyed[i] = {row.source, p.keepSourceDepth ? row.keyedDeep : row.keyed};
-            }
+            ChooseTextureSourceFormats(source, deviceFormat == ColorFormat_A8B8G8R8, p.keepSourceDepth);
         }
     } else if (!formats[FormatColor]) {
         formats[FormatColor] = deviceFormat;

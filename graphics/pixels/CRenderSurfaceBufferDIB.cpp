@@ -6,6 +6,7 @@
 #include "graphics/pixels/CBlit.h"
 #include "graphics/pixels/CBlitUtil.h"
 #include "graphics/pixels/CDIB.h"
+#include "graphics/pixels/RSBPadding.h"
 #include "platform/io/CInputStream.h"
 #include "platform/core/np_memory.h"
 
@@ -84,9 +85,12 @@ int CRenderSurfaceBuffer::InitializeFromDIB(void* scratchPalette, void** palette
         }
     }
 
+    // Keyed pixels are skipped by the blitter and keep the zero fill; unkeyed rows
+    // write every pixel themselves, and only the padding needs clearing.
     if (!PrepareForImage(uint32_t(info.width), uint32_t(info.height), source->transpose != 0, condition, memory,
-                         true))
+                         keyOn))
         return 0;
+    ClearBufferPadding(*this);
     stream.Skip(gap);
 
     CBlitUtil::BlitOpDesc op;

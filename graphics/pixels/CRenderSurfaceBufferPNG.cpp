@@ -4,13 +4,22 @@
 // into libpng hold no objects with destructors and keep all state in the
 // PngDecode record; the row conversion, which needs a stream object, runs in a
 // helper that returns before libpng is called again.
+//
+// Rows that need no conversion (RGBA into a8b8g8r8, RGB into b8g8r8, 8-bit
+// indexes into a palettised buffer, unkeyed and not transposed or mirrored) are
+// read by libpng straight into the buffer; palette images into true-colour
+// buffers go through a table of the 256 converted entries that the blitter makes
+// once. Everything else is converted row by row through the blitter.
 #include "graphics/pixels/CRenderSurfaceBuffer.h"
 
 #include <png.h>
 #include <setjmp.h>
 
+#include <cstring>
+
 #include "graphics/pixels/CBlit.h"
 #include "graphics/pixels/CBlitUtil.h"
+#include "graphics/pixels/RSBPadding.h"
 #include "platform/io/CArrayInputStream.h"
 #include "platform/io/CInputStream.h"
 #include "platform/core/np_memory.h"
@@ -22,6 +31,11 @@ const unsigned kSignatureBytes = 8;
 const int kPaletteEntries = 256;
 const uint32_t kClearMagenta = 0x00FF00FFu;
 const uint32_t kMagenta = 0x00FF00FFu;
+// The most a decoded buffer (padding included) may take: 64 MB, a 4096 x 4096
+// a8b8g8r8 texture, more than a phone's memory can hold beside the rest. A few
+// dozen bytes of PNG can declare an image of 2 GB, which used to be allocated
+// and filled before the first row was read.
+const uint64_t kMaxDecodedBytes = 64u << 20;
 
 // What the input function keeps between calls: the stream and the unread end of
 // a look-ahead block.
@@ -29,6 +43,16 @@ struct PngInput {
     CInputStream* stream;
     unsigned buffered;
     unsigned char block[kLookAhead];
+};
+
+// Where a row goes once libpng has delivered it.
+enum RowPath {
+    // Converted through the blitter (ConvertRow).
+    PathBlit,
+    // Read by libpng into the buffer row itself.
+    PathDirect,
+    // Palette indexes looked up in the table of converted entries.
+    PathTable,
 };
 
 enum RowConversion {
@@ -68,6 +92,9 @@ struct PngDecode {
     uint32_t colorKey;
     bool keyOn;
     CBlit::StreamOpFn op;
+    RowPath path;
+    // PathTable: the buffer pixel of each index, BytesPerPixel bytes an entry.
+    uint8_t table[kPaletteEntries * 4];
 };
 
 png_voidp PngMalloc(png_structp, png_alloc_size_t size)
@@ -145,6 +172,62 @@ uint32_t* PaletteStorage(PngDecode& s)
         return static_cast<uint32_t*>(*s.paletteSlot);
     }
     return s.scratchPalette;
+}
+
+// The buffer pixel of each of the 256 indexes, made by the row's own blit
+// operation over one row of every index into a buffer filled as a keyed decode
+// fills it, so that each pixel comes out as the blitter would have made it. It
+// holds stream and buffer objects, so it runs outside any libpng call.
+int MakePaletteTable(PngDecode& s)
+{
+    const RSBFormat format = s.buffer->m_format;
+    // 1-, 2- and 4-bit images are looked up by their unpacked index: the table
+    // is made with the 8-bit form of the same palette format.
+    RSBFormat indexFormat = s.sourceFormat;
+    if (indexFormat == ColorFormat_P16X8R8G8B8)
+        indexFormat = ColorFormat_P256X8R8G8B8;
+    else if (indexFormat == ColorFormat_P16A8R8G8B8)
+        indexFormat = ColorFormat_P256A8R8G8B8;
+    CBlitUtil::BlitOpDesc op;
+    op.srcFormat = indexFormat;
+    op.dstFormat = format;
+    op.colorKeyTest = s.keyOn ? CBlitUtil::ColorKey : CBlitUtil::NoColorKey;
+    op.alphaTest = CBlitUtil::NoAlphaTest;
+    op.blend = CBlitUtil::NoBlending;
+    op.opId = CBlitUtil::Stream;
+    if (!CBlitUtil::GetBlitOp(op))
+        return 0;
+
+    const int bpp = CRenderSurfaceBuffer::BytesPerPixel(format);
+    CRenderSurfaceBuffer row;
+    if (!row.Initialize(format, kPaletteEntries, 1, 0, nullptr, nullptr, CRenderSurfaceBuffer::PitchGiven,
+                        static_cast<short>(kPaletteEntries * bpp), s.table))
+        return 0;
+    np_memset(s.table, 0, sizeof s.table);
+    if (s.keyOn)
+        row.Fill(ColorFormat_A8R8G8B8, &kClearMagenta);
+
+    uint8_t indexes[kPaletteEntries];
+    for (int i = 0; i < kPaletteEntries; ++i)
+        indexes[i] = static_cast<uint8_t>(i);
+    CArrayInputStream in;
+    in.Open(indexes, kPaletteEntries);
+    CBlit::StreamOpDesc blit;
+    blit.stream = &in;
+    blit.skip = 0;
+    blit.palette = s.palette;
+    blit.dstPitch = row.m_pitch;
+    blit.dst = row.m_pPixels;
+    blit.width = kPaletteEntries;
+    blit.height = 1;
+    blit.colorKey = s.colorKey;
+    blit.colorKeyOn = s.keyOn ? 1 : 0;
+    blit.transpose = 0;
+    blit.mirrorX = 0;
+    blit.mirrorY = 0;
+    reinterpret_cast<CBlit::StreamOpFn>(op.function)(blit);
+    in.Close();
+    return 1;
 }
 
 // Everything between reading the header and the first row: formats, key,
@@ -258,30 +341,110 @@ int PrepareDecode(PngDecode& s)
     const png_size_t rowBytes = png_get_rowbytes(s.png, s.info);
     if (rowBytes == 0 || rowBytes > 0x7FFFFFFF)
         return 0;
-    s.row = static_cast<uint8_t*>(np_malloc(static_cast<int>(rowBytes)));
-    if (s.row == nullptr)
+
+    // The buffer's size is known before anything is allocated: refuse what the
+    // module could never hold.
+    CRenderSurfaceBuffer& b = *s.buffer;
+    const bool pad = (b.m_flags & CRenderSurfaceBuffer::FlagPadded) != 0;
+    const uint64_t allocW = pad ? CRenderSurfaceBuffer::PadSize(s.width) : s.width;
+    const uint64_t allocH = pad ? CRenderSurfaceBuffer::PadSize(s.height) : s.height;
+    const int bpp = CRenderSurfaceBuffer::BytesPerPixel(b.m_format);
+    if (allocW * allocH * uint64_t(bpp != 0 ? bpp : 1) > kMaxDecodedBytes)
         return 0;
-    if (s.conversion != RowSwapRB && s.conversion != RowAsIs) {
+
+    const bool placedAsRead = !desc.transpose && !desc.mirror;
+    s.path = PathBlit;
+    if (placedAsRead && !s.keyOn &&
+        ((s.colorType == PNG_COLOR_TYPE_RGB_ALPHA && b.m_format == ColorFormat_A8B8G8R8) ||
+         (s.colorType == PNG_COLOR_TYPE_RGB && b.m_format == ColorFormat_B8G8R8) ||
+         (s.colorType == PNG_COLOR_TYPE_PALETTE && s.bitDepth == 8 && bpp == 1 &&
+          (b.m_format & ColorFormat_PaletteFlag) != 0)))
+        s.path = PathDirect;
+    else if (placedAsRead && s.colorType == PNG_COLOR_TYPE_PALETTE && bpp >= 2 && bpp <= 4 &&
+             (b.m_format & ColorFormat_PaletteFlag) == 0)
+        s.path = PathTable;
+
+    if (s.path == PathBlit) {
+        CBlitUtil::BlitOpDesc op;
+        op.srcFormat = s.sourceFormat;
+        op.dstFormat = b.m_format;
+        op.colorKeyTest = s.keyOn ? CBlitUtil::ColorKey : CBlitUtil::NoColorKey;
+        op.alphaTest = CBlitUtil::NoAlphaTest;
+        op.blend = CBlitUtil::NoBlending;
+        op.opId = CBlitUtil::Stream;
+        if (!CBlitUtil::GetBlitOp(op))
+            return 0;
+        s.op = reinterpret_cast<CBlit::StreamOpFn>(op.function);
+    }
+
+    if (s.path != PathDirect) {
+        s.row = static_cast<uint8_t*>(np_malloc(static_cast<int>(rowBytes)));
+        if (s.row == nullptr)
+            return 0;
+    }
+    if (s.path == PathBlit && s.conversion != RowSwapRB && s.conversion != RowAsIs) {
         s.converted = static_cast<uint8_t*>(np_malloc(static_cast<int>(s.convertedBytes)));
         if (s.converted == nullptr)
             return 0;
     }
 
-    if (!s.buffer->PrepareForImage(s.width, s.height, desc.transpose != 0, s.condition, s.memory, false))
+    if (!b.PrepareForImage(s.width, s.height, desc.transpose != 0, s.condition, s.memory, false))
         return 0;
-    s.buffer->Fill(ColorFormat_A8R8G8B8, &kClearMagenta);
-
-    CBlitUtil::BlitOpDesc op;
-    op.srcFormat = s.sourceFormat;
-    op.dstFormat = s.buffer->m_format;
-    op.colorKeyTest = s.keyOn ? CBlitUtil::ColorKey : CBlitUtil::NoColorKey;
-    op.alphaTest = CBlitUtil::NoAlphaTest;
-    op.blend = CBlitUtil::NoBlending;
-    op.opId = CBlitUtil::Stream;
-    if (!CBlitUtil::GetBlitOp(op))
+    ClearBufferPadding(b);
+    // Keyed pixels are skipped by the blitter and keep this fill; unkeyed rows
+    // write every pixel themselves.
+    if (s.path == PathBlit && s.keyOn)
+        b.Fill(ColorFormat_A8R8G8B8, &kClearMagenta);
+    if (s.path == PathTable && !MakePaletteTable(s))
         return 0;
-    s.op = reinterpret_cast<CBlit::StreamOpFn>(op.function);
     return 1;
+}
+
+// The destination row of image row r when rows are placed as read.
+uint8_t* DestinationRow(const PngDecode& s, unsigned r)
+{
+    const CRenderSurfaceBuffer& b = *s.buffer;
+    const unsigned y = s.source->reverseRows ? s.height - 1 - r : r;
+    return b.m_pPixels + static_cast<intptr_t>(y) * b.m_pitch;
+}
+
+// Image row r of palette indexes (s.row) through the table into the buffer.
+void ExpandPaletteRow(PngDecode& s, unsigned r)
+{
+    const unsigned width = s.width;
+    const int bpp = CRenderSurfaceBuffer::BytesPerPixel(s.buffer->m_format);
+    uint8_t* dst = DestinationRow(s, r);
+    const uint8_t* in = s.row;
+    const int bits = s.bitDepth;
+    if (bits == 8) {
+        // The per-pixel copies stay inline: this loop is the whole cost of the row.
+        switch (bpp) {
+        case 4:
+            for (unsigned x = 0; x < width; ++x, dst += 4)
+                std::memcpy(dst, s.table + in[x] * 4u, 4);
+            return;
+        case 3:
+            for (unsigned x = 0; x < width; ++x, dst += 3) {
+                const uint8_t* e = s.table + in[x] * 3u;
+                dst[0] = e[0];
+                dst[1] = e[1];
+                dst[2] = e[2];
+            }
+            return;
+        default:
+            for (unsigned x = 0; x < width; ++x, dst += 2)
+                std::memcpy(dst, s.table + in[x] * 2u, 2);
+            return;
+        }
+    }
+    const unsigned perByte = 8 / bits;
+    const unsigned mask = (1u << bits) - 1;
+    for (unsigned x = 0; x < width; ++x, dst += bpp) {
+        const unsigned shift = 8 - bits * (x % perByte + 1);
+        const uint8_t* e = s.table + ((in[x / perByte] >> shift) & mask) * unsigned(bpp);
+        for (int k = 0; k < bpp; ++k)
+            dst[k] = e[k];
+    }
 }
 
 // Converts image row r from what libpng delivered and hands it to the blitter.
@@ -394,8 +557,15 @@ int DecodeImage(PngDecode* s)
     if (!PrepareDecode(*s))
         return 0;
     for (png_uint_32 r = 0; r < s->height; ++r) {
+        if (s->path == PathDirect) {
+            png_read_row(s->png, DestinationRow(*s, r), nullptr);
+            continue;
+        }
         png_read_row(s->png, s->row, nullptr);
-        ConvertRow(*s, r);
+        if (s->path == PathTable)
+            ExpandPaletteRow(*s, r);
+        else
+            ConvertRow(*s, r);
     }
     return 1;
 }

@@ -9,6 +9,9 @@
 
 class CGraphics2dAbstract : public ICGraphics2d {
 public:
+    // A display program of a 2D renderer.
+    class DisplayProgram;
+
     // The state stacks. Each has a fixed room; the top entry is the current value.
     class AbstractState {
     public:

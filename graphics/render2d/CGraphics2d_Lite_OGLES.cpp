@@ -7,6 +7,7 @@
 #include "graphics/device/CRenderSurface.h"
 #include "graphics/device/CRenderSurface_OGLES_Texture.h"
 #include "graphics/device/kavjni_tools.h"
+#include "graphics/display/DisplayProgramTags.h"
 #include "platform/core/CApplet.h"
 #include "platform/math/CMathFixed.h"
 #include "platform/core/ICCore.h"
@@ -97,7 +98,10 @@ CGraphics2d_Lite_OGLES::CGraphics2d_Lite_OGLES() : m_textureEnv(GL_REPLACE) {
     m_hardwareReady = 1;
 }
 
-CGraphics2d_Lite_OGLES::~CGraphics2d_Lite_OGLES() { Destroy(); }
+CGraphics2d_Lite_OGLES::~CGraphics2d_Lite_OGLES() {
+    Destroy();
+    DestroyRecorder();
+}
 
 unsigned int CGraphics2d_Lite_OGLES::GetGLTypeFromClassId(unsigned int typeId) {
     switch (typeId) {
@@ -168,6 +172,7 @@ int CGraphics2d_Lite_OGLES::Initialize() {
 }
 
 void CGraphics2d_Lite_OGLES::Destroy() {
+    DestroyRecorder();
     np_free(m_pTransformFlags);
     np_free(m_pMatrices);
     m_pTransformFlags = nullptr;
@@ -272,7 +277,8 @@ void CGraphics2d_Lite_OGLES::ApplyColor() const {
 void CGraphics2d_Lite_OGLES::SetColorEntry(uint32_t packed, int32_t a, int32_t r, int32_t g, int32_t b) {
     if (!m_state.IsReady()) return;
     m_state.m_color.Top() = AbstractState::ColorEntry{packed, a, r, g, b};
-    ApplyColor();
+    const int32_t args[4] = {a, r, g, b};
+    if (Record(DPTag_SetColor, 4, args)) ApplyColor();
 }
 
 void CGraphics2d_Lite_OGLES::SetColor(int a, int r, int g, int b) {
@@ -294,14 +300,16 @@ void CGraphics2d_Lite_OGLES::SetColor(unsigned int argb) {
 
 void CGraphics2d_Lite_OGLES::Enable(State state) {
     if (!m_state.IsReady()) return;
+    const int32_t arg = static_cast<int32_t>(state);
+    const bool gl = Record(DPTag_Enable, 1, &arg);
     switch (state) {
     case AlphaTest:
         m_state.m_alphaTest.Top() = 1;
-        glEnable(GL_ALPHA_TEST);
+        if (gl) glEnable(GL_ALPHA_TEST);
         break;
     case Blend:
         m_state.m_blend.Top() = 1;
-        glEnable(GL_BLEND);
+        if (gl) glEnable(GL_BLEND);
         break;
     case ColorKeyTest: m_state.m_colorKeyTest.Top() = 1; break;
     case ConfigStateBasedOnSrcFormat: m_state.m_configStateBasedOnSrcFormat.Top() = 1; break;
@@ -311,14 +319,16 @@ void CGraphics2d_Lite_OGLES::Enable(State state) {
 
 void CGraphics2d_Lite_OGLES::Disable(State state) {
     if (!m_state.IsReady()) return;
+    const int32_t arg = static_cast<int32_t>(state);
+    const bool gl = Record(DPTag_Disable, 1, &arg);
     switch (state) {
     case AlphaTest:
         m_state.m_alphaTest.Top() = 0;
-        glDisable(GL_ALPHA_TEST);
+        if (gl) glDisable(GL_ALPHA_TEST);
         break;
     case Blend:
         m_state.m_blend.Top() = 0;
-        glDisable(GL_BLEND);
+        if (gl) glDisable(GL_BLEND);
         break;
     case ColorKeyTest: m_state.m_colorKeyTest.Top() = 0; break;
     case ConfigStateBasedOnSrcFormat: m_state.m_configStateBasedOnSrcFormat.Top() = 0; break;
@@ -326,16 +336,25 @@ void CGraphics2d_Lite_OGLES::Disable(State state) {
     }
 }
 
-void CGraphics2d_Lite_OGLES::PushState(State state) { m_state.Push(state); }
+void CGraphics2d_Lite_OGLES::PushState(State state) {
+    if (!m_state.Push(state)) return;
+    const int32_t arg = static_cast<int32_t>(state);
+    Record(DPTag_PushState, 1, &arg);
+}
 
 void CGraphics2d_Lite_OGLES::PopState(State state) {
     if (!m_state.Pop(state)) return;
+    const int32_t arg = static_cast<int32_t>(state);
+    const bool gl = Record(DPTag_PopState, 1, &arg);
     switch (state) {
-    case AlphaTest: SetCap(GL_ALPHA_TEST, m_state.m_alphaTest.Top() != 0); break;
+    case AlphaTest:
+        if (gl) SetCap(GL_ALPHA_TEST, m_state.m_alphaTest.Top() != 0);
+        break;
     case Blend:
         SetBlendArg(static_cast<BlendArg>(m_state.m_blendArg.Top()));
-        SetCap(GL_BLEND, m_state.m_blend.Top() != 0);
+        if (gl) SetCap(GL_BLEND, m_state.m_blend.Top() != 0);
         break;
+    // The colour reaches GL even while recording.
     case Color: ApplyColor(); break;
     default: break;
     }
@@ -344,6 +363,8 @@ void CGraphics2d_Lite_OGLES::PopState(State state) {
 void CGraphics2d_Lite_OGLES::SetBlendArg(BlendArg arg) {
     if (!m_state.IsReady()) return;
     m_state.m_blendArg.Top() = arg;
+    const int32_t recorded = static_cast<int32_t>(arg);
+    if (!Record(DPTag_SetBlendArg, 1, &recorded)) return;
     GLenum src, dst;
     BlendFactors(arg, src, dst);
     glBlendFunc(src, dst);
@@ -387,7 +408,7 @@ void CGraphics2d_Lite_OGLES::MarkTransform(uint32_t bits) {
 }
 
 void CGraphics2d_Lite_OGLES::LoadIdentity() {
-    glLoadIdentity_Android();
+    if (Record(DPTag_LoadIdentity)) glLoadIdentity_Android();
     if (m_transformFlagsCount) m_pTransformFlags[m_transformFlagsCount - 1] = 0;
     if (m_matrixCount) TopMatrix() = Matrix::Identity();
 }
@@ -408,7 +429,8 @@ void BuildGLMatrix(const CMatrix2d* m, const CVector2d* v, GLfixed out[16]) {
 void CGraphics2d_Lite_OGLES::LoadTransform(const CMatrix2d* matrix, const CVector2d* translation) {
     GLfixed gl[16];
     BuildGLMatrix(matrix, translation, gl);
-    glLoadMatrixx(gl);
+    const int32_t loadArgs[6] = {gl[0], gl[1], gl[4], gl[5], gl[12], gl[13]};
+    if (Record(DPTag_LoadTransform, 6, loadArgs)) glLoadMatrixx(gl);
     MarkTransform(1 | 2 | 4);
     if (!m_matrixCount) return;
     Matrix& a = TopMatrix();
@@ -418,14 +440,16 @@ void CGraphics2d_Lite_OGLES::LoadTransform(const CMatrix2d* matrix, const CVecto
 void CGraphics2d_Lite_OGLES::MultiplyTransform(const CMatrix2d* matrix, const CVector2d* translation) {
     GLfixed gl[16];
     BuildGLMatrix(matrix, translation, gl);
-    glMultMatrixx(gl);
+    const int32_t multArgs[6] = {gl[0], gl[1], gl[4], gl[5], gl[12], gl[13]};
+    if (Record(DPTag_MultiplyTransform, 6, multArgs)) glMultMatrixx(gl);
     MarkTransform(1 | 2 | 4);
     if (!m_matrixCount) return;
     TopMatrix().multiply(gl[0], gl[4], gl[1], gl[5], gl[12], gl[13]);
 }
 
 void CGraphics2d_Lite_OGLES::Translate(int x, int y) {
-    glTranslatex(x, y, 0);
+    const int32_t args[2] = {x, y};
+    if (Record(DPTag_Translate, 2, args)) glTranslatex(x, y, 0);
     MarkTransform(1);
     if (!m_matrixCount) return;
     Matrix& a = TopMatrix();
@@ -434,7 +458,8 @@ void CGraphics2d_Lite_OGLES::Translate(int x, int y) {
 }
 
 void CGraphics2d_Lite_OGLES::Scale(int sx, int sy) {
-    glScalex(sx, sy, kOne);
+    const int32_t args[2] = {sx, sy};
+    if (Record(DPTag_Scale, 2, args)) glScalex(sx, sy, kOne);
     MarkTransform(2);
     if (!m_matrixCount) return;
     Matrix& a = TopMatrix();
@@ -445,7 +470,7 @@ void CGraphics2d_Lite_OGLES::Scale(int sx, int sy) {
 }
 
 void CGraphics2d_Lite_OGLES::Rotate(int angle) {
-    glRotatex(angle, 0, 0, kOne);
+    if (Record(DPTag_Rotate, 1, &angle)) glRotatex(angle, 0, 0, kOne);
     MarkTransform(4);
     if (!m_matrixCount) return;
     const int32_t s = CMathFixed::Sin(angle);
@@ -456,7 +481,7 @@ void CGraphics2d_Lite_OGLES::Rotate(int angle) {
 
 void CGraphics2d_Lite_OGLES::PushTransform() {
     if (!m_matrixCount || m_matrixCount >= kTransformDepth || m_transformFlagsCount >= kTransformDepth) return;
-    glPushMatrix();
+    if (Record(DPTag_PushTransform)) glPushMatrix();
     m_pTransformFlags[m_transformFlagsCount] = m_pTransformFlags[m_transformFlagsCount - 1];
     ++m_transformFlagsCount;
     m_pMatrices[m_matrixCount] = m_pMatrices[m_matrixCount - 1];
@@ -465,7 +490,7 @@ void CGraphics2d_Lite_OGLES::PushTransform() {
 
 void CGraphics2d_Lite_OGLES::PopTransform() {
     if (m_matrixCount <= 1 || m_transformFlagsCount <= 1) return;
-    glPopMatrix();
+    if (Record(DPTag_PopTransform)) glPopMatrix();
     --m_transformFlagsCount;
     --m_matrixCount;
 }
@@ -498,6 +523,8 @@ void CGraphics2d_Lite_OGLES::SetVertexPositionCoords(int components, unsigned in
 void CGraphics2d_Lite_OGLES::SetClip(unsigned short x, unsigned short y, unsigned short w, unsigned short h) {
     m_clip = CRectangle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w),
                         static_cast<int16_t>(h));
+    const int32_t args[4] = {x, y, w, h};
+    Record(DPTag_SetClip, 4, args);
     if (m_inFrame) UpdateActiveClipRect_HW();
 }
 
@@ -514,11 +541,14 @@ void CGraphics2d_Lite_OGLES::UpdateActiveClipRect_HW() {
     if (!GetTargetSize(W, H, &target)) return;
     const CRectangle whole(0, 0, static_cast<int16_t>(W), static_cast<int16_t>(H));
     m_activeScissor = whole;
+    // A program recording in a mode other than 0 keeps the clip for its replay.
+    const bool gl = !DrawsRecorded();
     if (m_clip == whole) {
-        glDisable(GL_SCISSOR_TEST);
+        if (gl) glDisable(GL_SCISSOR_TEST);
         return;
     }
     m_activeScissor.Clip(m_clip);
+    if (!gl) return;
     glEnable(GL_SCISSOR_TEST);
 
     const int ax = m_activeScissor.x;
@@ -599,6 +629,10 @@ void CGraphics2d_Lite_OGLES::Draw(Primitive primitive, int first, int count) {
     const bool alphaTest = m_state.m_alphaTest.Top() != 0;
     if (alphaTest && color.a == 0) return;
     if (m_state.m_colorKeyTest.Top() && (color.packed & 0x00FFFFFFu) == 0x00FF00FFu) return;
+    if (DrawsRecorded()) {
+        RecordPrimitive(primitive, first, count);
+        return;
+    }
 
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -694,15 +728,17 @@ void CGraphics2d_Lite_OGLES::Draw(ICRenderSurface& surface, Flip flip, const CRe
     }
     const int sb = H - sy - sh;
 
+    const bool recorded = DrawsRecorded();
+    if (recorded) BeginRecordedDraw();
     const bool blend = m_state.m_blend.Top() != 0;
     const uint32_t arg = m_state.m_blendArg.Top();
     const uint32_t env = blend && (arg == ConstAlphaInvConstAlphaAdd || arg == ConstAlphaOneAdd) ? GL_MODULATE : GL_REPLACE;
-    if (env != m_textureEnv) {
+    if (env != m_textureEnv && !recorded) {
         m_textureEnv = env;
         glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfixed>(env));
     }
     const int32_t alpha = m_state.m_color.Top().a;
-    glColor4x(kOne, kOne, kOne, alpha);
+    if (!recorded) glColor4x(kOne, kOne, kOne, alpha);
 
     if (!m_surfacePool.Reserve(kQuadVertices * kSurfaceStride)) {
         ApplyColor();
@@ -761,6 +797,10 @@ void CGraphics2d_Lite_OGLES::Draw(ICRenderSurface& surface, Flip flip, const CRe
             for (int k = 0; k < 4; ++k) vertices[v * 4 + k] = static_cast<int16_t>(quad[v][k]);
 
         const GLuint name = texture.GetTextureName(j);
+        if (recorded) {
+            RecordTexturedQuad(name, reinterpret_cast<const int16_t(*)[4]>(vertices));
+            continue;
+        }
         glBindTexture(GL_TEXTURE_2D, name);
         m_lastBoundTexture = name;
         glEnable(GL_TEXTURE_2D);
@@ -771,5 +811,5 @@ void CGraphics2d_Lite_OGLES::Draw(ICRenderSurface& surface, Flip flip, const CRe
         glDrawArrays(GL_TRIANGLE_STRIP, 0, kQuadVertices);
         ++m_quadCount;
     }
-    ApplyColor();
+    if (!recorded) ApplyColor();
 }

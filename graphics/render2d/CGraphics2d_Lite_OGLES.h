@@ -10,6 +10,8 @@
 #include "platform/math/CMatrix2d.h"
 #include "platform/math/CRectangle.h"
 
+class CDisplayListRecorder;
+
 class CGraphics2d_Lite_OGLES : public CGraphics2dAbstract {
 public:
     enum OrthoAdjustMode : uint32_t {
@@ -32,6 +34,9 @@ public:
     // it around their drawing.
     static uint8_t actuallySetClip;
 
+    // The display program this renderer records and replays.
+    class DisplayProgram;
+
     CGraphics2d_Lite_OGLES();
     ~CGraphics2d_Lite_OGLES() override;
 
@@ -39,10 +44,10 @@ public:
     void Destroy() override;
     void RenderBegin() override;
     void RenderEnd() override { m_inFrame = 0; }
-    // No part of this system records display programs: drawing is always immediate.
-    void DisplayListBegin(IDisplayProgram&, IDisplayProgram::Mode) override {}
-    void DisplayListEnd() override {}
-    void Run(IDisplayProgram&) override {}
+    // Recording into and replaying display programs of this renderer.
+    void DisplayListBegin(IDisplayProgram& program, IDisplayProgram::Mode mode) override;
+    void DisplayListEnd() override;
+    void Run(IDisplayProgram& program) override;
     void SetOrigin(Origin origin) override { m_origin = origin; }
     void SetShaderMode(ShaderMode) override {}
     void SetShader(ICShader*) override {}
@@ -95,7 +100,25 @@ public:
     uint32_t GetTransformFlags() const { return m_transformFlagsCount ? m_pTransformFlags[m_transformFlagsCount - 1] : 0; }
     const Matrix& GetSoftwareMatrix() const { return m_pMatrices[m_matrixCount - 1]; }
 
+    // The recording state; null until the first recording.
+    const CDisplayListRecorder* GetRecorder() const { return m_pRecorder; }
+
 private:
+    friend class CDisplayListRecorder;
+
+    // The recording rule of an operation: records it when a program is being
+    // recorded; true when the operation may touch GL.
+    bool Record(uint32_t tag, unsigned argc = 0, const int32_t* args = nullptr) {
+        return !m_pRecorder || RecordOp(tag, argc, args);
+    }
+    bool RecordOp(uint32_t tag, unsigned argc, const int32_t* args);
+    // True while draws go into a program instead of GL.
+    bool DrawsRecorded() const;
+    void RecordPrimitive(Primitive primitive, int first, int count);
+    void RecordTexturedQuad(uint32_t textureName, const int16_t quad[4][4]);
+    void BeginRecordedDraw();
+    void DestroyRecorder();
+
     // A scratch block that grows when too small and is freed by Destroy.
     struct Pool {
         uint8_t* data = nullptr;
@@ -138,4 +161,6 @@ private:
 
     uint32_t m_quadCount = 0;
     uint32_t m_lastBoundTexture = 0;
+
+    CDisplayListRecorder* m_pRecorder = nullptr;
 };

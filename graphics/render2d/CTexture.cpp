@@ -31,9 +31,22 @@ bool IsTrueColor(uint8_t type) { return type == 2 || type == 10; }
 bool IsGrey(uint8_t type) { return type == 3 || type == 11; }
 bool IsRunLength(uint8_t type) { return type == 10 || type == 11; }
 
-// The header test both loaders make.
+// The header test both loaders make. Only whole-byte depths of 2 to 4 bytes are
+// pixels the descriptions and the run-length decoder know; a deeper pixel used to
+// overrun the decoder's 4-byte pixel.
 bool AcceptHeader(const CTarga::Header& h) {
-    return h.pixelDepth >= 16 && (IsTrueColor(h.imageType) || IsGrey(h.imageType)) && h.colorMapType == 0;
+    const bool depth = h.pixelDepth == 16 || h.pixelDepth == 24 || h.pixelDepth == 32;
+    return depth && (IsTrueColor(h.imageType) || IsGrey(h.imageType)) && h.colorMapType == 0;
+}
+
+// Whether the bytes left in the stream can hold an image of size bytes: plain
+// pixels one for one; a run-length packet of 1 + bytes bytes gives at most 128
+// pixels. Checked before the pixels are allocated, so a header cannot ask for a
+// block that its file could never fill.
+bool StreamCanHold(uint64_t size, unsigned bytes, bool runLength, uint64_t available) {
+    if (!runLength) return size <= available;
+    const uint64_t packets = available / (1u + bytes);
+    return size <= packets * 128u * bytes;
 }
 
 uint64_t PixelBytes(const CTarga::Header& h) {
@@ -54,6 +67,7 @@ bool ReadHeader(CInputStream& in, CTarga::Header& h) {
 bool ReadRunLength(CInputStream& in, uint8_t* out, uint64_t size, unsigned bytes) {
     uint64_t at = 0;
     uint8_t pixel[4];
+    if (bytes == 0 || bytes > sizeof pixel) return false;
     while (at < size) {
         const uint8_t head = in.ReadUInt8();
         if (in.HasError()) return false;
@@ -217,6 +231,7 @@ int CTexture::Load(CInputStream& stream, unsigned int mimeKey) {
         stream.Skip(h.idLength);
         const uint64_t size = PixelBytes(h);
         if (size > kMaxBlock || stream.HasError()) return 0;
+        if (!StreamCanHold(size, h.pixelDepth / 8, IsRunLength(h.imageType), stream.Available())) return 0;
         uint8_t* pixels = static_cast<uint8_t*>(np_malloc(size ? static_cast<int>(size) : 1));
         Description* d = static_cast<Description*>(np_malloc(kDescriptionSize));
         bool ok = pixels && d;

@@ -66,12 +66,22 @@ public:
     };
 
     // A recorded piece of 2D drawing. No part of this system records one, so the
-    // renderer always draws at once.
+    // renderer draws at once unless a caller records.
     class IDisplayProgram {
     public:
         enum Mode : uint32_t {
+            // Applied to GL at once and written to the command pools.
             Mode_Immediate = 0,
+            // Only written to the command pools.
             Mode_Commands = 1,
+            // Component trees: 3-component positions with a depth test at replay.
+            Mode_TreeDepth = 2,
+            // 2-component positions, the layer ranking above blending.
+            Mode_TreeLayered = 3,
+            // As 3, the layer advancing whenever a state changes between draws.
+            Mode_TreeLayeredAuto = 4,
+            // As 2, the layer advancing whenever a state changes between draws.
+            Mode_TreeDepthAuto = 5,
         };
 
         struct CreationInfo {
@@ -87,6 +97,14 @@ public:
 
         virtual ~IDisplayProgram() {}
         virtual int Initialize(const CreationInfo& info) = 0;
+        // Null for the software abstraction (there is no software renderer) and
+        // without memory.
+        static IDisplayProgram* CreateInstance(ICGraphics::Abstraction abstraction);
+
+        static void* operator new(size_t size) noexcept {
+            return size > 0x7FFFFFFFu ? nullptr : np_malloc(static_cast<int>(size));
+        }
+        static void operator delete(void* block) noexcept { np_free(block); }
         virtual void SetLayer(int layer) = 0;
         virtual int GetLayer() = 0;
         virtual ICGraphics::Abstraction GetAbstraction() = 0;

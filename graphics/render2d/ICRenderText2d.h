@@ -9,6 +9,7 @@
 
 class CGraphicFont;
 class CInputStream;
+class CStrWChar;
 
 class ICRenderText2d : public CClass {
 public:
@@ -26,7 +27,23 @@ public:
     struct Param {
         uint32_t id;
         uintptr_t value;
+
+        // One line of the parameter's dump, between prefix and suffix.
+        CStrWChar ToString(const char* prefix, const char* suffix) const;
     };
+
+    struct Description {
+        ICGraphics::Abstraction abstraction;
+        CGraphicFont* pFont;
+        const char* pModel;
+        uint32_t modelMimeKey;
+        uint16_t modelLength;
+
+        CStrWChar ToString(const char* prefix, const char* suffix) const;
+    };
+
+    // Debug hooks; nothing creates the debug object (GetInstance gives null).
+    class IDebug;
 
     ICRenderText2d() : CClass(kClassId) {}
     ~ICRenderText2d() override {}
@@ -37,6 +54,12 @@ public:
     virtual int Load(CInputStream& stream, unsigned int mimeKey) = 0;
     virtual int Initialize(const Param* params) = 0;
     virtual void Destroy() = 0;
+    // Fills the description from the fields: 1 when an abstraction flag is set,
+    // else 0 (the abstraction is then left alone).
+    virtual int GetDescription(Description& out);
+
+    // A new text model (a hardware one, whatever was asked); null without memory.
+    static ICRenderText2d* CreateInstance(ICGraphics::Abstraction abstraction);
 
     uint16_t m_flags = Flag_Hardware;
     // Characters of the model.

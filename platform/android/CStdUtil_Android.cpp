@@ -1,9 +1,9 @@
 #include "platform/android/CStdUtil_Android.h"
 
+#include "platform/core/ICStdUtil.h"
 #include "platform/core/bprintf.h"
 #include "platform/android/kavjni_globals.h"
 
-#include <cstdio>
 #include <ctime>
 
 int CStdUtil_Android::GetUpTimeMS() { return __kavjni_uptimeMS; }
@@ -37,6 +37,31 @@ int CStdUtil_Android::VSWPrintF(char* out, size_t outSize, const char* format, v
     return bvsprintf(out, outSize, format, args);
 }
 
+// --- the platform interfaces ---
+
+int ICStdUtil::SPrintF(char* out, size_t outSize, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = CStdUtil_Android::VSPrintF(out, outSize, format, args);
+    va_end(args);
+    return n;
+}
+
+int ICStdUtil::SWPrintF(char* out, size_t outSize, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = CStdUtil_Android::VSWPrintF(out, outSize, format, args);
+    va_end(args);
+    return n;
+}
+
+void ICDebug::LogMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    CDebug_Android::LogMessage(format, args);
+    va_end(args);
+}
+
 // --- CDebug_Android ---
 
 // This platform's debug log keeps nothing; the lines are still built so that a
@@ -53,8 +78,8 @@ void CDebug_Android::LogTextDump(const char*, int) {}
 
 void CDebug_Android::Assert(const char* expression, const char* file, int line) {
     char text[512];
-    std::snprintf(text, sizeof text, "ASSERT FAILED \"%s\" - File: %s, Line: %i", expression ? expression : "",
-                  file ? file : "", line);
+    ICStdUtil::SPrintF(text, sizeof text, "ASSERT FAILED \"%s\" - File: %s, Line: %i", expression ? expression : "",
+                       file ? file : "", line);
     Write(text);
 }
 
@@ -62,14 +87,14 @@ void CDebug_Android::LogHexDump(const unsigned char* bytes, int length) {
     if (!bytes) return;
     for (int offset = 0; offset < length; offset += 16) {
         char line[96];
-        int n = std::snprintf(line, sizeof line, "%04x: ", offset);
+        int n = ICStdUtil::SPrintF(line, sizeof line, "%04x: ", offset);
         for (int i = 0; i < 16; ++i) {
             if (offset + i < length)
-                n += std::snprintf(line + n, sizeof line - n, "%02x ", bytes[offset + i]);
+                n += ICStdUtil::SPrintF(line + n, sizeof line - n, "%02x ", bytes[offset + i]);
             else
-                n += std::snprintf(line + n, sizeof line - n, "   ");
+                n += ICStdUtil::SPrintF(line + n, sizeof line - n, "   ");
         }
-        n += std::snprintf(line + n, sizeof line - n, "  ");
+        n += ICStdUtil::SPrintF(line + n, sizeof line - n, "  ");
         for (int i = 0; i < 16 && offset + i < length; ++i) {
             const unsigned char c = bytes[offset + i];
             line[n++] = (c >= 32 && c <= 126) ? static_cast<char>(c) : '.';

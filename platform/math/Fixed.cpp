@@ -1,8 +1,7 @@
 #include "platform/math/Fixed.h"
 
-#include "platform/android/CStdUtil_Android.h"
+#include "platform/core/ICStdUtil.h"
 
-#include <cstdarg>
 #include <cstring>
 
 namespace {
@@ -64,14 +63,6 @@ int32_t TableValue(int32_t k) {
     if ((k % 360) >= 180)
         v = -v;
     return v;
-}
-
-int Print(char* out, size_t size, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const int n = CStdUtil_Android::VSPrintF(out, size, format, args);
-    va_end(args);
-    return n;
 }
 
 }  // namespace
@@ -180,9 +171,9 @@ void Fixed::toString(char* buffer, int, int32_t x, unsigned char decimals) {
     int n = 0;
     // Between -1.0 and 0 the whole part is 0, which would lose the sign.
     if (x < 0 && x > -kOne)
-        n = Print(text, sizeof text, "-%d.", whole);
+        n = ICStdUtil::SPrintF(text, sizeof text, "-%d.", whole);
     else
-        n = Print(text, sizeof text, "%d.", whole);
+        n = ICStdUtil::SPrintF(text, sizeof text, "%d.", whole);
     const int point = n - 1;
 
     const int32_t fraction = static_cast<int32_t>(((magnitude & 0xFFF) * 1000000) >> 12);
@@ -192,7 +183,7 @@ void Fixed::toString(char* buffer, int, int32_t x, unsigned char decimals) {
             ++digits;
         for (int i = digits; i < 6; ++i)
             text[n++] = '0';
-        n += Print(text + n, sizeof text - static_cast<size_t>(n), "%d", fraction);
+        n += ICStdUtil::SPrintF(text + n, sizeof text - static_cast<size_t>(n), "%d", fraction);
     } else {
         text[n++] = '0';
     }

@@ -5,15 +5,24 @@
 // Members of aggregates are reached through the aggregate's table of contents,
 // also the aggregate of the current locale.
 //
-// The file stream and the inflating stream are members shared by every stream
-// handed out: a stream stays valid only until the next GetStream, or a GetSize,
-// GetMimeKey or SetupAggregateForResourceId that loads another aggregate's table.
+// The file stream, the inflating stream and the record buffer are members shared
+// by every stream handed out: a stream stays valid only until the next GetStream,
+// or a GetSize, GetMimeKey or SetupAggregateForResourceId that loads another
+// aggregate's table.
+//
+// A small record is read with one positioned read and, when compressed, inflated
+// at once into a buffer the reader keeps (with one inflate state kept from the
+// open), so that it costs about what zlib alone costs; the buffer still holding
+// an aggregate's bytes serves its next member without reading. Larger records are
+// streamed from the file as before. Each aggregate's table of contents is read
+// once and kept (its failure too) until Close.
 #include "platform/resource/CAggregateResource.h"
 #include "platform/core/CClass.h"
 #include "platform/io/CFileInputStream.h"
 #include "platform/io/CZipInputStream.h"
 
 #include <cstdint>
+#include <zlib.h>
 
 class ICFile;
 
@@ -89,8 +98,29 @@ private:
     static_assert(sizeof(RangeRecord) == 8, "range record layout");
     static_assert(sizeof(InfoRecord) == 8, "info record layout");
 
+    // A parsed table of contents, or a failed parse (toc null), of one aggregate.
+    struct AggregateEntry {
+        uint32_t handle;
+        CAggregateResource* toc;
+    };
+
     int OpenTables(const char* path);
     int UsableInfoIdx(int handle) const;
+    // The ranges in file order ascend without overlap, so the first match is the
+    // only one and a binary search finds it.
+    bool RangesAscend() const;
+    // The table of contents of aggregate agg, parsed on first use; null when it
+    // cannot be read.
+    CAggregateResource* FindAggregate(uint32_t agg);
+    void FreeAggregates();
+    // Opens out over the data of the record of info index idx; for a member, over
+    // the member of the current aggregate that handle names.
+    int OpenRecord(int idx, int handle, bool member, CInputStream& out);
+    // The record of idx in m_pRecord (its data inflated), when it is small enough;
+    // 1 loaded, 0 damaged, -1 too large to be held (streamed instead).
+    int LoadRecord(int idx);
+    int StreamRecord(int idx, int handle, bool member, CInputStream& out);
+    bool Reserve(unsigned char*& block, uint32_t& capacity, uint32_t bytes);
 
     uint32_t m_currentLocale;
     const unsigned* m_pAggregateIds;
@@ -105,6 +135,25 @@ private:
     InfoRecord* m_pInfo;
     CFileInputStream m_fileStream;
     CZipInputStream m_zipStream;
-    CAggregateResource m_aggregate;
+    // The current aggregate's table of contents (one of m_pAggregates).
+    CAggregateResource* m_pAggregate;
     uint32_t m_currentAggregate;
+
+    uint64_t m_fileSize;
+    bool m_rangesAscend;
+    AggregateEntry* m_pAggregates;
+    uint32_t m_aggregatesKnown;
+    uint32_t m_aggregatesCapacity;
+    // The last small record: its packed bytes as read, its data (inflated when it
+    // is compressed) and the info index it holds (-1 when none).
+    unsigned char* m_pPacked;
+    uint32_t m_packedCapacity;
+    unsigned char* m_pRecord;
+    uint32_t m_recordCapacity;
+    const unsigned char* m_pRecordData;
+    uint32_t m_recordSize;
+    int m_recordIdx;
+    CArrayInputStream m_recordStream;
+    z_stream m_inflate;
+    bool m_inflateReady;
 };

@@ -5,10 +5,9 @@
 #include "platform/resource/CResource.h"
 #include "platform/resource/CResourceFactory.h"
 #include "platform/text/CUtf.h"
-#include "platform/android/CStdUtil_Android.h"
+#include "platform/core/ICStdUtil.h"
 #include "platform/core/np_memory.h"
 
-#include <cstdarg>
 
 namespace {
 
@@ -22,14 +21,6 @@ const uint32_t kMimeTextPlain = 0xF686AADCu;  // CStringToKey("text/plain")
 
 unsigned Kind(uint32_t h) { return (h >> 24) & 0x1Fu; }
 unsigned Selector(uint32_t h) { return (h >> 16) & 0xFFu; }
-
-int FormatInto(char* out, size_t size, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const int n = CStdUtil_Android::VSWPrintF(out, size, format, args);
-    va_end(args);
-    return n;
-}
 
 // A creation list ends at a zero handle or a null name.
 bool AtListEnd(unsigned handle) { return handle == 0; }
@@ -449,7 +440,7 @@ int CResourceManager_v1::CreateResource(CResource** out, unsigned handle, unsign
             // a member with the caller's data: the caller's key
         } else if (Kind(h) == KIND_TEXT && Selector(h) == SELECTOR_CURRENT_LOCALE && m_bTestLocalisation) {
             np_memset(placeholder, 0, sizeof placeholder);
-            FormatInto(reinterpret_cast<char*>(placeholder), sizeof placeholder, "0x%8.8x", h);
+            ICStdUtil::SWPrintF(reinterpret_cast<char*>(placeholder), sizeof placeholder, "0x%8.8x", h);
             placeholderStream.Open(placeholder, kPlaceholderBytes);
             stream = &placeholderStream;
             key = kMimeTextPlain;

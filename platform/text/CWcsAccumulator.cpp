@@ -4,10 +4,9 @@
 #include "platform/text/CStrUtil.h"
 #include "platform/text/CStrWChar.h"
 #include "platform/text/CUtf.h"
-#include "platform/android/CStdUtil_Android.h"
+#include "platform/core/ICStdUtil.h"
 #include "platform/core/np_memory.h"
 
-#include <cstdarg>
 #include <cstdint>
 
 namespace {
@@ -23,23 +22,15 @@ int TextLength(const char* text) {
     return n;
 }
 
-int SWPrintF(char* out, size_t size, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const int n = CStdUtil_Android::VSWPrintF(out, size, format, args);
-    va_end(args);
-    return n;
-}
-
 // A number's text goes straight into the room when the longest text fits, else
 // through a local buffer, cut at the room.
 template <typename T>
 char* WriteNumber(const char* format, T value, char* begin, char* end) {
     const int room = static_cast<int>(end - begin);
     if (room >= CToWcs::Int::kLength)
-        return begin + SWPrintF(begin, static_cast<size_t>(room), format, value);
+        return begin + ICStdUtil::SWPrintF(begin, static_cast<size_t>(room), format, value);
     char local[CToWcs::Int::kLength + 1];
-    const int n = SWPrintF(local, sizeof local, format, value);
+    const int n = ICStdUtil::SWPrintF(local, sizeof local, format, value);
     return CToWcs::Wcs(local, local + n)(begin, end);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -325,6 +327,8 @@ TEST_F(HostRun, SetupFailuresStopBeforeTheModuleStarts) {
         {"bad option", {"--size", "big"}, FAKE_MODULE_PATH, 2, "--size"},
         {"pack too short", {"--pack", pack, "--pack-offset", "2", "--pack-length", "3"},
          FAKE_MODULE_PATH, 1, "small.big"},
+        {"offset past the end", {"--pack", pack, "--pack-offset", "9"}, FAKE_MODULE_PATH, 1,
+         "small.big is 4 bytes long: --pack-offset 9 is past its end"},
         {"no library", {}, m_dir.file("nothing.so"), 1, "cannot load"},
         {"entry point missing", {}, FAKE_MODULE_NO_DESTROY_PATH, 1,
          "has no entry point JNILink_destroy"},
@@ -378,8 +382,56 @@ TEST_F(HostRun, RealModuleRunsHeadlessWithShotsAndAudio) {
     EXPECT_NE(run.err.find("KavGame"), std::string::npos) << run.err;
 }
 
-TEST_F(HostRun, RealModuleFailsToStartWithoutAPack) {
-    const CRun run = Run({"--frames", "3"}, {}, "");
-    EXPECT_NE(run.status, 0) << run.err;
+// The stand-in application's test screen, compared with the image stored in
+// tests/host/golden/ within a few levels per channel (see support/GoldenImage.h and
+// tests/host/golden/README.md).
+TEST_F(HostRun, RealModuleDrawsTheTestScreen) {
+    for (const char* size : {"480x320", "320x480"}) {
+        SCOPED_TRACE(size);
+        const std::string shots = m_dir.file(std::string("shots-") + size);
+        const CRun run = Run({"--pack", DEMO_PACK_PATH, "--frames", "2", "--size", size, "--shots", shots,
+                              "--shot-every", "2"},
+                             {}, "");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string shot = shots + "/frame-000002.png";
+        golden::Image actual;
+        ASSERT_TRUE(golden::ReadPng(shot, actual)) << shot;
+        golden::Check(HOST_GOLDEN_DIR, std::string("test_screen_") + size, actual);
+    }
+}
+
+TEST_F(HostRun, RealModuleSaysWhyItCannotStart) {
+    // A header whose id directory (100 entries at offset 32) runs past the file.
+    std::string header = "RPAK";
+    header += std::string("\x01\0\0\0", 4);
+    for (uint32_t v : {32u, 100u, 0u, 0u, 0u, 0u})
+        for (int i = 0; i < 4; ++i) header += char((v >> (8 * i)) & 0xFF);
+    const std::string truncated = m_dir.write("truncated.big", header);
+    // Tables that fit but no metadata resource: the resource manager refuses it.
+    std::string empty = header;
+    empty[12] = 0;
+    const std::string noMetadata = m_dir.write("empty.big", empty);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* why;
+    } cases[] = {
+        {"no pack", {}, "cannot be opened"},
+        {"truncated pack", {"--pack", truncated}, "runs past the end of the file"},
+        {"no metadata", {"--pack", noMetadata}, "no readable metadata resource (257)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "3"});
+        const CRun quiet = Run(args, {}, "");
+        EXPECT_EQ(quiet.status, 3) << quiet.err;
+        EXPECT_NE(quiet.err.find("JNILink_init returned -1; run with --debug"), std::string::npos) << quiet.err;
+        args.push_back("--debug");
+        const CRun debug = Run(args, {}, "");
+        EXPECT_EQ(debug.status, 3) << debug.err;
+        EXPECT_NE(debug.err.find(std::string("E/KavGame: resource pack ")), std::string::npos) << debug.err;
+        EXPECT_NE(debug.err.find(c.why), std::string::npos) << debug.err;
+    }
 }
 #endif

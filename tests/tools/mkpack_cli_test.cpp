@@ -15,8 +15,8 @@ struct RunResult {
     std::string output;
 };
 
-RunResult Mkpack(const std::string& args) {
-    const std::string cmd = std::string(MKPACK_PATH) + " " + args + " 2>&1";
+RunResult Mkpack(const std::string& args, const char* streams = " 2>&1") {
+    const std::string cmd = std::string(MKPACK_PATH) + " " + args + streams;
     RunResult r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -63,6 +63,35 @@ TEST(MkpackCliTest, Failures) {
     EXPECT_EQ(Mkpack("--list " + dir.file("absent.big")).status, 1);
     EXPECT_EQ(Mkpack("").status, 2);
     EXPECT_EQ(Mkpack("--bogus x").status, 2);
+}
+
+TEST(MkpackCliTest, HelpAndImageChecks) {
+    // The usage goes to stdout with status 0 when asked for, to stderr with 2 otherwise.
+    RunResult r = Mkpack("--help", " 2>/dev/null");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("usage: mkpack"), std::string::npos) << r.output;
+    EXPECT_EQ(Mkpack("", " 2>/dev/null").output, "");
+
+    TempDir dir;
+    r = Mkpack("--check " + std::string(DEMO_PICTURE));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, std::string(DEMO_PICTURE) + ": ok\n");
+    const std::string notPng = dir.write("not.png", "GIF89a");
+    r = Mkpack("--check " + std::string(DEMO_PICTURE) + " " + notPng);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(notPng + ": the module's PNG decoder refuses it (not a PNG image) on every device\n"),
+              std::string::npos)
+        << r.output;
+
+    // In a manifest: the file, its line and the reason, and no pack.
+    const std::string manifest = dir.write("m.txt", "resource 1 CBinary str=a\nresource 2 image/png file=not.png\n");
+    const std::string out = dir.file("out.big");
+    r = Mkpack(manifest + " " + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("line 2: " + dir.path() + "/not.png: the module's PNG decoder refuses it"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(TempDir::read(out), "");
 }
 
 }  // namespace

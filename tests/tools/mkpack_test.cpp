@@ -1,5 +1,7 @@
 // The pack writer's format and its manifest errors.
+#include "support/PngFixture.h"
 #include "support/TempDir.h"
+#include "tools/mkpack/ImageCheck.h"
 #include "tools/mkpack/PackBuilder.h"
 #include "tools/mkpack/PackLister.h"
 
@@ -98,7 +100,9 @@ TEST(MkpackTest, ManifestErrorsNameTheirLine) {
         {"resource 1 CBinary str=a hex=00\n", "line 1: give exactly one of"},
         {"resource 1 CBinary hex=0\n", "line 1: odd number of hex digits"},
         {"resource 1 CBinary file=missing.bin\n", "line 1: cannot read"},
-        {"resource 0x20000001 CBinary str=a\n", "line 1: a pack resource's handle"},
+        {"resource 0x20000001 CBinary str=a\n", "line 1: handle 0x20000001 has bits 29-31 set"},
+        {"resource 1 text/plian str=a\n", "line 1: unknown MIME name 'text/plian'"},
+        {"aggregate 2 CAggregateResource\nmember 1 CBinry str=a\nend\n", "line 2: unknown MIME name 'CBinry'"},
         {"resource 1 CBinary header=3 str=a\n", "line 1: header size"},
         {"resource 1 CBinary shiny str=a\n", "line 1: unknown option shiny"},
         {"member 1 CBinary str=a\n", "line 1: member outside an aggregate"},
@@ -125,6 +129,70 @@ TEST(MkpackTest, ManifestErrorsNameTheirLine) {
     EXPECT_TRUE(mkpack::BuildPack("aggregate 2 CBinary\nmember 1 CBinary file=big.bin\nmember 2 CBinary str=b\nend\n",
                                   dir.path(), r))
         << r.error;
+}
+
+// The images of a manifest go through the module's own PNG decoder as the pack is
+// written: what it refuses stops the pack with the line, the file and the reason.
+TEST(MkpackTest, RefusesImagesTheModuleCannotDecode) {
+    TempDir dir;
+    const auto image = [](int depth, int colorType) {
+        PngImage s;
+        s.width = 4;
+        s.height = 3;
+        s.bitDepth = depth;
+        s.colorType = colorType;
+        const int channels = colorType == PNG_COLOR_TYPE_RGB ? 3 : colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+        s.rows.assign(size_t(s.width) * s.height * channels * depth / 8, 0x40);
+        if (colorType == PNG_COLOR_TYPE_PALETTE) {
+            s.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+            s.rows.assign(s.rows.size(), 0x01);
+        }
+        return s;
+    };
+    PngImage interlaced = image(8, PNG_COLOR_TYPE_RGB);
+    interlaced.interlace = true;
+    PngImage partlyTransparent = image(8, PNG_COLOR_TYPE_PALETTE);
+    partlyTransparent.transAlpha = {255, 128, 0};
+    PngImage keyed = image(8, PNG_COLOR_TYPE_RGB);
+    keyed.hasTransColor = true;
+    keyed.transColor.red = 0x40;
+    const struct {
+        const char* name;
+        PngImage png;
+        const char* why;  // null: decoded on every device
+    } cases[] = {
+        {"rgb.png", image(8, PNG_COLOR_TYPE_RGB), nullptr},
+        {"rgba.png", image(8, PNG_COLOR_TYPE_RGB_ALPHA), nullptr},
+        {"palette.png", image(8, PNG_COLOR_TYPE_PALETTE), nullptr},
+        {"grey2.png", image(2, PNG_COLOR_TYPE_GRAY), nullptr},
+        {"deep.png", image(16, PNG_COLOR_TYPE_RGB), "(16-bit samples) on every device"},
+        {"interlaced.png", interlaced, "(interlaced) on every device"},
+        {"translucent.png", partlyTransparent, "(a palette with partly transparent entries) on "},
+        {"keyed.png", keyed, "(an RGB image with a transparent colour) on "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(WritePng(dir, c.name, c.png).empty());
+        const std::string manifest = std::string("resource 1 CBinary str=a\nresource 2 image/png file=") + c.name + "\n";
+        mkpack::BuildResult r;
+        const bool built = mkpack::BuildPack(manifest, dir.path(), r, &mkpack::CheckImage);
+        if (!c.why) {
+            EXPECT_TRUE(built) << r.error;
+            std::ostringstream listing;
+            std::string err;
+            EXPECT_TRUE(mkpack::ListPack(r.pack, listing, err)) << err;
+            EXPECT_NE(listing.str().find("0xB7178678  image/png"), std::string::npos) << listing.str();
+            continue;
+        }
+        EXPECT_FALSE(built);
+        EXPECT_EQ(r.error.find("line 2: " + dir.file(c.name) + ": the module's PNG decoder refuses it "), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+        // The same bytes under another key, or without the checker, are packed as they are.
+        EXPECT_TRUE(mkpack::BuildPack(manifest, dir.path(), r)) << r.error;
+    }
+    // The demo pack's images pass.
+    mkpack::BuildResult demo;
+    EXPECT_TRUE(mkpack::BuildPackFromFile(DEMO_MANIFEST, demo, &mkpack::CheckImage)) << demo.error;
 }
 
 }  // namespace

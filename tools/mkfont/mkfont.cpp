@@ -35,8 +35,8 @@ struct Options {
 };
 
 struct Glyph {
-    int code;
-    int x, y, w, h, xOffset, yOffset, advance;
+    int code = 0;
+    int x = 0, y = 0, w = 0, h = 0, xOffset = 0, yOffset = 0, advance = 0;
     std::vector<uint8_t> coverage;
 };
 
@@ -45,10 +45,27 @@ struct Control {
     int advance;
 };
 
+const char kUsage[] =
+    "usage: mkfont [--size PX] [--first N] [--last N] [--spacing N] [--line-spacing N]\n"
+    "              [--encoding 0|2] [--width PX] FONT.ttf METRICS_OUT PNG_OUT\n"
+    "Renders FONT.ttf into a module font: its metrics record and its glyph image.\n"
+    "  --size PX          pixel size, 1 to 100 (default 16)\n"
+    "  --first N          first one-byte (Latin-1) character, 1 to 255 (default 32)\n"
+    "  --last N           last character, --first to 255 (default 255)\n"
+    "  --spacing N        added after every character, -128 to 127 (default 0)\n"
+    "  --line-spacing N   minimum spacing between lines, -128 to 127 (default 0)\n"
+    "  --encoding 0|2     2 writes each table's codes as one string (default 2)\n"
+    "  --width PX         the glyph image's width, 16 to 4096 (default 256)\n"
+    "Exit status: 0 written, 1 the font cannot be read or written, 2 wrong arguments.\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: mkfont [--size PX] [--first N] [--last N] [--spacing N] [--line-spacing N]\n"
-                 "              [--encoding 0|2] [--width PX] FONT.ttf METRICS_OUT PNG_OUT\n");
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+// Names the option whose value is outside its range.
+int OutOfRange(const char* option, const char* range) {
+    std::fprintf(stderr, "mkfont: %s must be %s\n", option, range);
     return 2;
 }
 
@@ -119,6 +136,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         int* target = nullptr;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (a == "--size") target = &o.size;
         else if (a == "--first") target = &o.first;
         else if (a == "--last") target = &o.last;
@@ -137,14 +158,16 @@ int main(int argc, char** argv) {
     o.font = files[0];
     o.metricsOut = files[1];
     o.pngOut = files[2];
-    if (o.size < 1 || o.size > 100 || o.first < 1 || o.last > 255 || o.first > o.last || !FitsS8(o.spacing) ||
-        !FitsS8(o.lineSpacing) || (o.encoding != 0 && o.encoding != 2) || o.width < 16 || o.width > 4096) {
-        std::fprintf(stderr, "mkfont: an option is out of range\n");
-        return 2;
-    }
+    if (o.size < 1 || o.size > 100) return OutOfRange("--size", "1 to 100");
+    if (o.first < 1 || o.first > 255) return OutOfRange("--first", "1 to 255");
+    if (o.last < o.first || o.last > 255) return OutOfRange("--last", "from --first to 255");
+    if (!FitsS8(o.spacing)) return OutOfRange("--spacing", "-128 to 127");
+    if (!FitsS8(o.lineSpacing)) return OutOfRange("--line-spacing", "-128 to 127");
+    if (o.encoding != 0 && o.encoding != 2) return OutOfRange("--encoding", "0 or 2");
+    if (o.width < 16 || o.width > 4096) return OutOfRange("--width", "16 to 4096");
 
-    FT_Library library;
-    FT_Face face;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
     if (FT_Init_FreeType(&library)) {
         std::fprintf(stderr, "mkfont: FreeType does not start\n");
         return 1;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -46,15 +47,33 @@ bool WritePng(FILE* f, int w, int h, const uint8_t* rgb) {
     return true;
 }
 
+const char kUsage[] =
+    "usage: mkimage WIDTH HEIGHT OUT.png\n"
+    "Writes the test picture: colour bars, a grey ramp and a checker board with marked\n"
+    "corners (red top left, green top right, blue bottom left, white bottom right), as\n"
+    "an 8-bit RGB PNG of 8 to 2048 pixels a side.\n"
+    "Exit status: 0 written, 1 the file cannot be written, 2 wrong arguments.\n";
+
+// A whole decimal number, or -1.
+int ParseSide(const char* text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && v >= 0 && v <= 100000 ? static_cast<int>(v) : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: mkimage WIDTH HEIGHT OUT.png\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    const int w = std::atoi(argv[1]);
-    const int h = std::atoi(argv[2]);
+    const int w = ParseSide(argv[1]);
+    const int h = ParseSide(argv[2]);
     if (w < 8 || h < 8 || w > 2048 || h > 2048) {
         std::fprintf(stderr, "mkimage: the size must be 8 to 2048 pixels a side\n");
         return 2;

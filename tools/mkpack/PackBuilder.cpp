@@ -139,11 +139,17 @@ uint32_t ParseNumber(const std::string& word, const char* what) {
     return uint32_t(v);
 }
 
-// A MIME field is a number, or a name whose key is taken.
+// A MIME field is a number, or the name of a type the module knows, whose key is
+// taken. A misspelt name would give a key that no resource type answers to.
 uint32_t ParseMime(const std::string& word) {
     if (!word.empty() && word[0] >= '0' && word[0] <= '9') return ParseNumber(word, "MIME key");
     if (word.empty()) throw Fail("empty MIME name");
-    return StringToKey(word);
+    std::string known;
+    for (const char* const* name = kMimeNames; *name; ++name) {
+        if (word == *name) return StringToKey(word);
+        known += std::string(known.empty() ? "" : ", ") + *name;
+    }
+    throw Fail("unknown MIME name '" + word + "' (known names: " + known + "; other keys as numbers)");
 }
 
 std::vector<uint8_t> ParseHex(const std::string& text) {
@@ -208,8 +214,8 @@ bool Compression(const Options& o) {
 
 class Parser {
 public:
-    Parser(const std::string& baseDir, std::vector<std::string>& inputs)
-        : m_baseDir(baseDir), m_inputs(inputs) {}
+    Parser(const std::string& baseDir, std::vector<std::string>& inputs, DataChecker checker)
+        : m_baseDir(baseDir), m_inputs(inputs), m_checker(checker) {}
 
     Manifest Parse(const std::string& text) {
         std::istringstream in(text);
@@ -232,7 +238,17 @@ public:
     }
 
 private:
-    std::vector<uint8_t> Data(const Options& o) {
+    // The data of a resource or member, refused when the checker says the module
+    // cannot use it under its MIME key.
+    std::vector<uint8_t> Data(const Options& o, uint32_t mime) {
+        std::string source = "the data";
+        std::vector<uint8_t> data = Data(o, source);
+        std::string why;
+        if (m_checker && !m_checker(mime, data, why)) throw Fail(source + ": " + why);
+        return data;
+    }
+
+    std::vector<uint8_t> Data(const Options& o, std::string& source) {
         int given = 0;
         std::vector<uint8_t> data;
         if (auto it = o.values.find("file"); it != o.values.end()) {
@@ -242,6 +258,7 @@ private:
             if (path[0] != '/' && !m_baseDir.empty()) path = m_baseDir + "/" + path;
             if (!ReadWholeFile(path, data)) throw Fail("cannot read " + path);
             m_inputs.push_back(path);
+            source = path;
         }
         if (auto it = o.values.find("hex"); it != o.values.end()) {
             ++given;
@@ -305,7 +322,7 @@ private:
             CheckKnown(o, {"stored", "zlib", "header=", "file=", "hex=", "str="});
             r.zlib = Compression(o);
             r.header = HeaderSize(o);
-            r.data = Data(o);
+            r.data = Data(o, r.mime);
             m_m.resources.push_back(std::move(r));
         } else if (cmd == "keyset") {
             Need(w, 2, "keyset HANDLE [stored|zlib] [header=N] KEY...");
@@ -351,7 +368,7 @@ private:
             if (o.flags.count("zlib")) throw Fail("members are never compressed on their own");
             CheckKnown(o, {"stored", "header=", "file=", "hex=", "str="});
             mem.header = HeaderSize(o);
-            mem.data = Data(o);
+            mem.data = Data(o, mem.mime);
             Resource& agg = m_m.resources.back();
             if (agg.members.size() >= 0xFFFF) throw Fail("too many members");
             if (agg.consecutive && !agg.members.empty() &&
@@ -372,7 +389,7 @@ private:
         r.line = m_line;
         if (r.handle == 0) throw Fail("handle 0 is never valid");
         if (r.handle & 0xE0000000u)
-            throw Fail("a pack resource's handle has bits 29-31 clear");
+            throw Fail("handle " + word + " has bits 29-31 set; a pack resource's handle must have them clear");
         return r;
     }
 
@@ -398,6 +415,7 @@ private:
 
     std::string m_baseDir;
     std::vector<std::string>& m_inputs;
+    DataChecker m_checker;
     Manifest m_m;
     bool m_open = false;
     bool m_directorySet = false;
@@ -595,12 +613,12 @@ std::vector<uint8_t> Write(Manifest& m) {
 
 }  // namespace
 
-bool BuildPack(const std::string& manifest, const std::string& baseDir, BuildResult& result) {
+bool BuildPack(const std::string& manifest, const std::string& baseDir, BuildResult& result, DataChecker checker) {
     result.pack.clear();
     result.inputs.clear();
     result.error.clear();
     try {
-        Parser parser(baseDir, result.inputs);
+        Parser parser(baseDir, result.inputs, checker);
         Manifest m = parser.Parse(manifest);
         result.pack = Write(m);
         return true;
@@ -612,7 +630,7 @@ bool BuildPack(const std::string& manifest, const std::string& baseDir, BuildRes
     return false;
 }
 
-bool BuildPackFromFile(const std::string& manifestPath, BuildResult& result) {
+bool BuildPackFromFile(const std::string& manifestPath, BuildResult& result, DataChecker checker) {
     std::vector<uint8_t> text;
     if (!ReadWholeFile(manifestPath, text)) {
         result.error = "cannot read " + manifestPath;
@@ -620,7 +638,7 @@ bool BuildPackFromFile(const std::string& manifestPath, BuildResult& result) {
     }
     const size_t slash = manifestPath.rfind('/');
     const std::string base = slash == std::string::npos ? "." : manifestPath.substr(0, slash);
-    const bool ok = BuildPack(std::string(text.begin(), text.end()), base, result);
+    const bool ok = BuildPack(std::string(text.begin(), text.end()), base, result, checker);
     result.inputs.insert(result.inputs.begin(), manifestPath);
     return ok;
 }

@@ -48,7 +48,12 @@ inline uint32_t GetU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-// A short word for the kind of resource a MIME key makes; "?" when unknown.
+// A short word for the kind of resource a MIME key makes (the MIME type for the
+// images the module decodes); "?" when unknown.
 const char* KindOfMime(uint32_t mime);
+
+// The names a manifest may give as MIME: the types and classes whose keys the
+// module's resource types answer to. Ends with a null.
+extern const char* const kMimeNames[];
 
 }  // namespace mkpack

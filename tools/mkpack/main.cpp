@@ -1,17 +1,28 @@
-// mkpack: writes a resource pack from a manifest, or lists an existing pack.
+// mkpack: writes a resource pack from a manifest, lists an existing pack, or
+// checks loose images against the module's decoder.
 #include "PackBuilder.h"
 #include "PackLister.h"
+#include "tools/mkpack/ImageCheck.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 namespace {
 
+const char kUsage[] =
+    "usage: mkpack MANIFEST OUT.big [--depfile FILE]\n"
+    "       mkpack --list PACK\n"
+    "       mkpack --check IMAGE...\n"
+    "Writes the resource pack MANIFEST describes (see tools/README.md), refusing images\n"
+    "the module cannot decode; --list prints the directory of a pack; --check says for\n"
+    "each PNG file whether the module decodes it.\n"
+    "Exit status: 0 done, 1 a fault in the manifest, its files, the pack or an image,\n"
+    "2 wrong arguments.\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: mkpack MANIFEST OUT.big [--depfile FILE]\n"
-                 "       mkpack --list PACK\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -33,9 +44,35 @@ bool WriteDepfile(const std::string& path, const std::string& target, const std:
     return mkpack::WriteWholeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+int Check(int count, char** files) {
+    int status = 0;
+    for (int i = 0; i < count; ++i) {
+        std::vector<uint8_t> bytes;
+        if (!mkpack::ReadWholeFile(files[i], bytes)) {
+            std::fprintf(stderr, "mkpack: cannot read %s\n", files[i]);
+            status = 1;
+            continue;
+        }
+        std::string why;
+        // Loose files are taken as PNG: the decoder says what is not one.
+        if (mkpack::CheckImage(0xB7178678u, bytes, why)) {
+            std::printf("%s: ok\n", files[i]);
+        } else {
+            std::printf("%s: %s\n", files[i], why.c_str());
+            status = 1;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--check") return Check(argc - 2, argv + 2);
     if (argc == 3 && std::string(argv[1]) == "--list") {
         std::vector<uint8_t> pack;
         if (!mkpack::ReadWholeFile(argv[2], pack)) {
@@ -59,7 +96,7 @@ int main(int argc, char** argv) {
     if (argv[1][0] == '-') return Usage();
 
     mkpack::BuildResult result;
-    if (!mkpack::BuildPackFromFile(argv[1], result)) {
+    if (!mkpack::BuildPackFromFile(argv[1], result, &mkpack::CheckImage)) {
         std::fprintf(stderr, "mkpack: %s: %s\n", argv[1], result.error.c_str());
         return 1;
     }

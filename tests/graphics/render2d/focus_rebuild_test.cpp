@@ -50,7 +50,9 @@ TEST(FocusRebuild, PackPictureDrawsTheSameAfterFocusLostAndGained) {
     CResourceManager* manager = CApplet::m_pApp->m_pResourceManager;
     ASSERT_NE(manager, nullptr);
     CResource* resource = nullptr;
-    ASSERT_EQ(manager->CreateResource(kTestPicture, &resource), CResource::RESULT_LOADED);
+    // The stand-in application's test screen may hold the picture already.
+    const int created = manager->CreateResource(kTestPicture, &resource);
+    ASSERT_TRUE(created == CResource::RESULT_LOADED || created == CResource::RESULT_PRESENT) << created;
     ICRenderSurface* picture = static_cast<ICRenderSurface*>(resource->GetData());
     ASSERT_NE(picture, nullptr);
     const std::vector<uint8_t> before = DrawPicture(gl, *picture);

@@ -4,6 +4,7 @@
 // actual image and a difference image into golden-out/ beside the test program.
 // GAME_RECORD_GOLDEN=1 stores the images drawn now instead (see golden/README.md).
 #include "support/DemoPack.h"
+#include "support/GoldenImage.h"
 #include "support/Renderer2dFixture.h"
 
 #include "graphics/render2d/CGraphicFont.h"
@@ -11,83 +12,13 @@
 #include "platform/math/CRectangle.h"
 #include "support/TestFontMgr.h"
 
-#include <png.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int kTolerance = 3;
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // top row first
-};
-
-bool ReadPng(const std::string& path, Image& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
-}
-
-bool WritePng(const std::string& path, const Image& in) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(in.width);
-    image.height = static_cast<png_uint_32>(in.height);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, in.rgba.data(), 0, nullptr) != 0;
-}
-
-Image ReadFrame(const GlContext& gl) {
-    Image img;
-    img.width = gl.width();
-    img.height = gl.height();
-    const std::vector<uint8_t> bottomUp = gl.readPixels();
-    img.rgba.resize(bottomUp.size());
-    const size_t row = static_cast<size_t>(img.width) * 4;
-    for (int y = 0; y < img.height; ++y)
-        std::copy(bottomUp.begin() + (img.height - 1 - y) * row, bottomUp.begin() + (img.height - y) * row,
-                  img.rgba.begin() + y * row);
-    // The window's alpha is not part of what the scenes show.
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    return img;
-}
-
-// Pixels further apart than the tolerance in any channel; the difference image
-// shows them in red over a dimmed copy of the expected image.
-int Compare(const Image& expected, const Image& actual, Image& diff) {
-    diff = actual;
-    int bad = 0;
-    for (size_t i = 0; i < actual.rgba.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int d = std::abs(int(expected.rgba[i + c]) - int(actual.rgba[i + c]));
-            worst = d > worst ? d : worst;
-        }
-        if (worst > kTolerance) {
-            ++bad;
-            diff.rgba[i] = 255;
-            diff.rgba[i + 1] = diff.rgba[i + 2] = 0;
-        } else {
-            for (int c = 0; c < 3; ++c) diff.rgba[i + c] = static_cast<uint8_t>(expected.rgba[i + c] / 4);
-        }
-        diff.rgba[i + 3] = 255;
-    }
-    return bad;
-}
 
 struct Screen {
     int width, height;
@@ -214,28 +145,9 @@ TEST_P(Golden, MatchesTheStoredImage) {
     c.draw(env, fonts);
     env.EndFrame();
     ASSERT_FALSE(HasFatalFailure());
-    const Image actual = ReadFrame(env.device().gl());
-
     const std::string name = std::string(c.scene) + "_" + std::to_string(c.screen.width) + "x" +
-                             std::to_string(c.screen.height) + ".png";
-    const std::string stored = std::string(GOLDEN_DIR) + "/" + name;
-    const char* record = std::getenv("GAME_RECORD_GOLDEN");
-    if (record && std::string(record) == "1") {
-        ASSERT_TRUE(WritePng(stored, actual)) << stored;
-        return;
-    }
-    Image expected;
-    ASSERT_TRUE(ReadPng(stored, expected)) << "no stored image " << stored << " (record with GAME_RECORD_GOLDEN=1)";
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    Image diff;
-    const int bad = Compare(expected, actual, diff);
-    if (bad > 0) {
-        mkdir("golden-out", 0755);
-        WritePng("golden-out/" + name.substr(0, name.size() - 4) + ".actual.png", actual);
-        WritePng("golden-out/" + name.substr(0, name.size() - 4) + ".diff.png", diff);
-    }
-    EXPECT_EQ(bad, 0) << name << ": pixels beyond " << kTolerance << " levels; see golden-out/";
+                             std::to_string(c.screen.height);
+    golden::Check(GOLDEN_DIR, name, golden::ReadFrame(env.device().gl()));
 }
 
 std::vector<Case> Cases() {

@@ -47,6 +47,8 @@ TEST(TgaLoad, HeaderTable) {
         // Grey of depth 16: luminance of 8 bits while the data counts 2 bytes a pixel.
         {"16-bit grey", 3, 16, 1, GL_LUMINANCE, GL_UNSIGNED_BYTE, 8, 2 * 6},
         {"depth 8 refused", 2, 8, 0, 0, 0, 0, 0},
+        {"depth 40 refused", 2, 40, 0, 0, 0, 0, 0},
+        {"depth 20 refused", 2, 20, 0, 0, 0, 0, 0},
         {"colour-mapped type refused", 1, 24, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -92,6 +94,9 @@ TEST(TgaLoad, IdFieldIsSkippedAndRunLengthIsDecoded) {
         {"run past the image", Tga(10, 24, 2, 1, {0x85, 1, 2, 3})},
         {"run data cut", Tga(10, 24, 4, 1, {0x83})},
         {"id past the end", Tga(2, 24, 1, 1, {}, 200)},
+        // Five bytes a pixel used to be copied into a four-byte pixel.
+        {"run-length depth 40", Tga(10, 40, 2, 1, {0x81, 1, 2, 3, 4, 5})},
+        {"run-length depth 64", Tga(10, 64, 1, 1, {0x80, 1, 2, 3, 4, 5, 6, 7, 8})},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);

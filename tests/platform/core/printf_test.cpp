@@ -1,5 +1,6 @@
 // The module's formatter: conversions, flags, widths and the bound of the buffer.
 #include "platform/core/bprintf.h"
+#include "platform/core/ICStdUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,21 @@ TEST(Printf, NumberHelper) {
     const char* cursor = "123x";
     EXPECT_EQ(pf_skip_atoi(&cursor), 123);
     EXPECT_EQ(*cursor, 'x');
+}
+
+// The platform's entry points format with the module's formatter, not the C
+// library's, and stay inside the buffer.
+TEST(Printf, PlatformEntryPointsUseTheFrameworkFormatter) {
+    char out[32];
+    EXPECT_EQ(ICStdUtil::SPrintF(out, sizeof out, "%p|%s|%q", reinterpret_cast<void*>(0x1234), nullptr), 18);
+    EXPECT_STREQ(out, "00001234|<NULL>|%q");
+    EXPECT_EQ(ICStdUtil::SWPrintF(out, sizeof out, "0x%8.8x", 0x21FF0002u), 10);
+    EXPECT_STREQ(out, "0x21ff0002");
+    char small[6];
+    EXPECT_EQ(ICStdUtil::SPrintF(small, sizeof small, "%d", 1234567), 5);
+    EXPECT_STREQ(small, "12345");
+    // The debug log of this platform keeps nothing.
+    ICDebug::LogMessage("%s %d", "ignored", 1);
 }
 
 }  // namespace

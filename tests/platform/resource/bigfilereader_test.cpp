@@ -108,6 +108,9 @@ TEST_F(BigFileReaderTest, RangeTables) {
         EXPECT_EQ(Fetch(reader, 7), "seven");
         EXPECT_EQ(Fetch(reader, 20), "twenty");
         EXPECT_EQ(Fetch(reader, 8), "<no stream>");
+        EXPECT_EQ(Fetch(reader, 4), "<no stream>");
+        EXPECT_EQ(Fetch(reader, 21), "<no stream>");
+        EXPECT_EQ(Fetch(reader, 0x7FFF), "<no stream>");
     }
     // Records are tried in file order: id 6 is covered by both the first and the
     // second record, and the first wins. The third reaches past the info table.
@@ -160,13 +163,18 @@ struct AggregateForm {
     const char* name;
     const char* options;
     bool keys;
+    // A 300 KB member first: the aggregate is then streamed from the file
+    // instead of read whole, and the members behind it are skipped to.
+    bool large = false;
 };
 
 class AggregateFormTest : public BigFileReaderTest, public ::testing::WithParamInterface<AggregateForm> {};
 
 TEST_P(AggregateFormTest, MembersAreFoundInEveryForm) {
     const AggregateForm form = GetParam();
-    const std::string path = MakePack(std::string("aggregate 5 CAggregateResource ") + form.options + R"(
+    if (form.large) m_dir.write("large.bin", Pattern(300000));
+    const std::string path = MakePack(std::string("aggregate 5 CAggregateResource ") + form.options +
+                                      (form.large ? "\nmember 99 CBinary file=large.bin" : "") + R"(
         member 100 text/plain str="m100"
         member 101 CBinary header=6 str="m101!"
         member 102 text/plain str=""
@@ -187,6 +195,7 @@ TEST_P(AggregateFormTest, MembersAreFoundInEveryForm) {
     EXPECT_EQ(reader.GetMimeKey(static_cast<int>(Member(5, 101))), form.keys ? 0x374F8659u : 0u);
     // Back to the first member after the last one.
     EXPECT_EQ(Fetch(reader, Member(5, 100)), "m100");
+    if (form.large) EXPECT_EQ(Fetch(reader, Member(5, 99)), Pattern(300000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AggregateFormTest,
@@ -195,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, AggregateFormTest,
                                            AggregateForm{"Offsets32", "off32", true},
                                            AggregateForm{"NoKeys", "nokeys", false},
                                            AggregateForm{"Compressed", "zlib", true},
+                                           AggregateForm{"LargeStored", "", true, true},
+                                           AggregateForm{"LargeCompressed", "zlib", true, true},
                                            AggregateForm{"AllFlags", "consecutive off32 nokeys zlib", false}),
                          [](const ::testing::TestParamInfo<AggregateForm>& info) { return info.param.name; });
 
@@ -266,39 +277,70 @@ public:
     std::vector<int> m_seeks;
 };
 
-TEST_F(BigFileReaderTest, TableOfContentsIsKeptUntilAnotherAggregateIsNeeded) {
+TEST_F(BigFileReaderTest, TableOfContentsIsReadOncePerAggregate) {
+    // The fillers keep the aggregates apart by more than the C library's file
+    // buffer, so that each visit reads the file as it then is.
+    m_dir.write("filler.bin", Pattern(20000));
     const std::string pack = Build(R"(
         metadata off
         aggregate 1 CAggregateResource
         member 1 text/plain str="a1"
         member 2 text/plain str="a2"
         end
-        aggregate 2 CAggregateResource
+        resource 2 CBinary file=filler.bin
+        aggregate 3 CAggregateResource
         member 1 text/plain str="b1"
+        end
+        resource 4 CBinary file=filler.bin
+        aggregate 5 CAggregateResource
+        member 1 text/plain str="c1"
+        member 2 text/plain str="c2"
         end
     )");
     CountingFileMgr* files = new CountingFileMgr();
     m_pApp->m_pFileMgr = files;
     CBigFileReader reader;
-    ASSERT_EQ(reader.Open(Write(pack).c_str()), 1);
-    const unsigned aggregates[] = {1, 2};
-    reader.SetAggregateIdTable(aggregates, 2);
-    const int recordA = static_cast<int>(RecordAt(pack, 0));
-    auto visitsOfA = [&] {
+    const std::string path = Write(pack);
+    ASSERT_EQ(reader.Open(path.c_str()), 1);
+    const unsigned aggregates[] = {1, 3, 5};
+    reader.SetAggregateIdTable(aggregates, 3);
+    auto visits = [&](int index) {
         int n = 0;
-        for (int s : files->m_seeks) n += s == recordA;
+        for (int s : files->m_seeks) n += s == static_cast<int>(RecordAt(pack, index));
         return n;
     };
 
-    // The first member reads A's table of contents, then the member itself.
+    // A small aggregate is read once for its table of contents and its members.
     EXPECT_EQ(Fetch(reader, Member(1, 1)), "a1");
-    EXPECT_EQ(visitsOfA(), 2);
     EXPECT_EQ(Fetch(reader, Member(1, 2)), "a2");
-    EXPECT_EQ(visitsOfA(), 3);
-    EXPECT_EQ(Fetch(reader, Member(2, 1)), "b1");
-    EXPECT_EQ(reader.GetCurrentAggregate(), 2u);
-    EXPECT_EQ(Fetch(reader, Member(1, 1)), "a1");
-    EXPECT_EQ(visitsOfA(), 5);
+    EXPECT_EQ(visits(0), 1);
+    EXPECT_EQ(Fetch(reader, Member(3, 1)), "b1");
+    EXPECT_EQ(reader.GetCurrentAggregate(), 3u);
+
+    // Back to the first aggregate, its record is read again but its table of
+    // contents is not parsed again: damaging it in the file changes nothing.
+    std::string damaged = pack;
+    PutU16(damaged, RecordAt(pack, 0) + 4 + 2, 0xFFFF);
+    PutU16(damaged, RecordAt(pack, 4) + 4 + 2, 0xFFFF);
+    Write(damaged);
+    EXPECT_EQ(Fetch(reader, Member(1, 2)), "a2");
+    EXPECT_EQ(reader.GetSize(Member(1, 1)), 4 + 2);
+    EXPECT_EQ(visits(0), 2);
+
+    // A damaged table of contents fails once and stays failed: no look-up parses
+    // it again, even when the file would now read well.
+    EXPECT_EQ(Fetch(reader, Member(5, 1)), "<no stream>");
+    const int afterFailure = visits(4);
+    Write(pack);
+    EXPECT_EQ(Fetch(reader, Member(5, 2)), "<no stream>");
+    EXPECT_EQ(reader.GetSize(Member(5, 1)), 0);
+    EXPECT_EQ(reader.GetMimeKey(Member(5, 1)), 0u);
+    EXPECT_EQ(visits(4), afterFailure);
+
+    // A new open starts from the file as it now is.
+    ASSERT_EQ(reader.Open(path.c_str()), 1);
+    reader.SetAggregateIdTable(aggregates, 3);
+    EXPECT_EQ(Fetch(reader, Member(5, 2)), "c2");
 }
 
 // ---------------------------------------------------------------------------
@@ -347,7 +389,11 @@ TEST_F(BigFileReaderTest, DamagedDirectoriesFailTheOpen) {
 }
 
 TEST_F(BigFileReaderTest, DamagedRecordsFailToLoad) {
-    m_dir.write("big.bin", Pattern(3000));
+  // A small compressed record is read and inflated whole, a large one streamed:
+  // both paths refuse the same damage.
+  for (size_t size : {size_t(3000), size_t(400000)}) {
+    SCOPED_TRACE(size);
+    m_dir.write("big.bin", Pattern(size));
     // Index 0: stored; 1: compressed; 2: aggregate (stored, 16-bit offsets, keys).
     const std::string good = Build(R"(
         metadata off
@@ -398,6 +444,7 @@ TEST_F(BigFileReaderTest, DamagedRecordsFailToLoad) {
     ASSERT_EQ(reader.Open(Write(good, "good.big").c_str()), 1);
     reader.SetAggregateIdTable(aggregates, 1);
     for (uint32_t h : {1u, 2u, m101, Member(3, 100)}) EXPECT_TRUE(Loads(reader, h)) << std::hex << h;
+  }
 }
 
 TEST_F(BigFileReaderTest, AggregateThatNamesAMemberIsRefused) {

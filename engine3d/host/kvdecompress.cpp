@@ -1,0 +1,81 @@
+// The host's inflater: zlib streams fed in pieces, each filled output block handed
+// to the engine through decompress_AcceptBytes.
+#include <zlib.h>
+
+#include <cstring>
+
+#include "engine3d/host/kvstdlib.h"
+
+namespace {
+
+constexpr size_t KV_INFLATE_BLOCK = 1024;
+
+struct SvlmDecompressState {
+  uint32_t scheme;
+  void* owner;
+  z_stream* stream;
+  unsigned char output[KV_INFLATE_BLOCK];
+};
+
+}  // namespace
+
+extern "C" {
+
+int vlmDecompressOnDataStart(uint32_t scheme, void* owner, void** outState) {
+  if (!outState) return 0;
+  *outState = nullptr;
+  if (scheme != VLM_SCHEME_ZLIB) return 0;
+  SvlmDecompressState* state = static_cast<SvlmDecompressState*>(vlmSystemAllocate(sizeof(SvlmDecompressState)));
+  if (!state) return 0;
+  state->scheme = scheme;
+  state->owner = owner;
+  state->stream = nullptr;
+  std::memset(state->output, 0, sizeof(state->output));
+  *outState = state;
+  z_stream* stream = static_cast<z_stream*>(vlmSystemAllocate(sizeof(z_stream)));
+  if (!stream) return 0;  // the state stays for the caller to release
+  std::memset(stream, 0, sizeof(*stream));
+  if (inflateInit(stream) != Z_OK) {
+    vlmSystemFree(stream);
+    return 0;
+  }
+  state->stream = stream;
+  return 1;
+}
+
+int vlmDecompressOnData(const void* bytes, size_t length, void** statePointer) {
+  SvlmDecompressState* state = statePointer ? static_cast<SvlmDecompressState*>(*statePointer) : nullptr;
+  if (!state || state->scheme != VLM_SCHEME_ZLIB || !state->stream) return 0;
+  z_stream* stream = state->stream;
+  stream->next_in = const_cast<Bytef*>(static_cast<const Bytef*>(bytes));
+  stream->avail_in = static_cast<uInt>(length);
+  int status;
+  size_t produced;
+  bool accepted = true;
+  do {
+    stream->next_out = state->output;
+    stream->avail_out = static_cast<uInt>(KV_INFLATE_BLOCK);
+    status = inflate(stream, Z_SYNC_FLUSH);
+    produced = KV_INFLATE_BLOCK - stream->avail_out;
+    if (produced > 0) accepted = decompress_AcceptBytes(state->owner, produced, state->output) != 0;
+  } while (status == Z_OK && accepted && produced == KV_INFLATE_BLOCK);
+  if (!accepted) return 0;
+  if (status == Z_OK || status == Z_STREAM_END) return 1;
+  return (status == Z_BUF_ERROR && produced == 0) ? 1 : 0;
+}
+
+int vlmDecompressOnDataEnd(void** statePointer) {
+  SvlmDecompressState* state = statePointer ? static_cast<SvlmDecompressState*>(*statePointer) : nullptr;
+  if (!state) return 0;
+  int result = 0;
+  if (state->scheme == VLM_SCHEME_ZLIB && state->stream) {
+    result = inflateEnd(state->stream) == Z_OK ? 1 : 0;
+    vlmSystemFree(state->stream);
+  }
+  vlmSystemFree(state);
+  *statePointer = nullptr;
+  return result;
+}
+
+int vlmDecompressError(void** statePointer) { return vlmDecompressOnDataEnd(statePointer); }
+}

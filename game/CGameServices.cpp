@@ -1,0 +1,41 @@
+// The game's side of what the screen framework reads of it, and the stand-ins of
+// the game singletons behind it.
+#include "game/CGameData.h"
+#include "game/HKHelper.h"
+
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "ui/CGameLink.h"
+
+void HKHelper::init() {
+    if (!CApplet::m_pThis) return;
+    m_screenWidth = CApplet::m_pThis->GetWidth();
+    m_screenHeight = CApplet::m_pThis->GetHeight();
+}
+
+HKHelper* HKHelper::GetInstance() { return static_cast<HKHelper*>(CSingleton::GetFromSingletonTable(kSingletonKey)); }
+
+CGameData* CGameData::GetInstance() {
+    if (CSingleton* found = CSingleton::GetFromSingletonTable(SINGLETON_GAME_DATA)) return static_cast<CGameData*>(found);
+    if (!CApplet::m_pApp || !CApplet::m_pApp->m_pSingletonTable) return nullptr;
+    return new CGameData();
+}
+
+bool CGameLink::GetScreenSize(int& width, int& height) {
+    const HKHelper* helper = HKHelper::GetInstance();
+    if (!helper) return false;
+    width = helper->m_screenWidth;
+    height = helper->m_screenHeight;
+    return true;
+}
+
+int CGameLink::GetMenuToolImageHeight() {
+    // The menu tools (and their scroll image, resource 769) come with the game's
+    // menus; until then there is no image height to add.
+    return 0;
+}
+
+int CGameLink::GetLastHuntScore() {
+    const CGameData* data = CGameData::GetInstance();
+    return data ? data->m_lastHuntScore : 0;
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Long soak runs of the module in game-host with seeded random input (--monkey,
+# with the focus check), on a release build.
+#
+# Usage: scripts/soak.sh [SEEDS] [FRAMES]
+#   SEEDS   a count N (seeds 1 to N) or a comma-separated list (default 10)
+#   FRAMES  frames per seed (default 100000)
+# Environment: SOAK_BUILD_DIR (default build/soak), SOAK_PARALLEL (seeds run at
+# once, default half the cores), SOAK_OUT (the runs' logs, default out/soak).
+#
+# Prints one line per seed: the exit status, the frames run, the events sent and
+# the module's heap at the end, after start-up and after JNILink_destroy. A seed
+# fails when the host does not exit with 0, ends early, or the module still
+# holds memory after JNILink_destroy; its log names the frame and the message.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seeds_arg=${1:-10}
+frames=${2:-100000}
+build=${SOAK_BUILD_DIR:-build/soak}
+out=${SOAK_OUT:-out/soak}
+cores=$(nproc)
+parallel=${SOAK_PARALLEL:-$(( cores > 1 ? cores / 2 : 1 ))}
+
+if [[ "$seeds_arg" =~ ^[0-9]+$ ]]; then
+  seeds=$(seq 1 "$seeds_arg")
+elif [[ "$seeds_arg" =~ ^[0-9]+(,[0-9]+)*$ ]]; then
+  seeds=${seeds_arg//,/ }
+else
+  echo "usage: $0 [SEEDS (a count or a list 1,2,3)] [FRAMES]" >&2
+  exit 2
+fi
+if ! [[ "$frames" =~ ^[0-9]+$ ]]; then
+  echo "usage: $0 [SEEDS] [FRAMES (a whole number)]" >&2
+  exit 2
+fi
+
+log=$(cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF 2>&1) || { printf '%s\n' "$log" >&2; exit 1; }
+cmake --build "$build" --target game-host game content_pack >/dev/null
+host="$build/host/game-host"
+pack="$build/content/tv7k.big"
+mkdir -p "$out"
+
+run_seed() {
+  local seed=$1 dir="$out/seed-$1"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  local status=0
+  "$host" --pack "$pack" --data "$dir/data" --shots "$dir" --frames "$frames" --focus-check \
+    --monkey "$seed" >/dev/null 2>"$dir/log.txt" || status=$?
+  echo "$status" >"$dir/status"
+}
+
+pids=()
+for seed in $seeds; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_seed "$seed" &
+  pids+=($!)
+done
+wait
+
+printf '%-6s %-6s %10s %10s %14s %14s %14s\n' seed status frames events heap-end heap-start-up heap-destroyed
+failed=0
+for seed in $seeds; do
+  dir="$out/seed-$seed"
+  status=$(cat "$dir/status")
+  summary=$(grep -E '^game-host: monkey seed ' "$dir/log.txt" || true)
+  heap=$(grep -E '^game-host: heap: module ' "$dir/log.txt" || true)
+  run_frames=$(sed -nE 's/.*: ([0-9]+) frames, .*/\1/p' <<<"$summary")
+  events=$(sed -nE 's/.* frames, ([0-9]+) events.*/\1/p' <<<"$summary")
+  end=$(sed -nE 's/.*module (-?[0-9]+) bytes at the end.*/\1/p' <<<"$heap")
+  start=$(sed -nE 's/.*, (-?[0-9]+) after start-up.*/\1/p' <<<"$heap")
+  destroyed=$(sed -nE 's/.*, (-?[0-9]+) after JNILink_destroy.*/\1/p' <<<"$heap")
+  printf '%-6s %-6s %10s %10s %14s %14s %14s\n' "$seed" "$status" "${run_frames:-?}" "${events:-?}" \
+    "${end:-?}" "${start:-?}" "${destroyed:-?}"
+  if [ "$status" != 0 ] || [ "${run_frames:-}" != "$frames" ] || [ "${destroyed:-}" != 0 ]; then
+    echo "  seed $seed failed; see $dir/log.txt" >&2
+    failed=1
+  fi
+done
+exit "$failed"

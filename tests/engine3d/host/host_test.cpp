@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine3d/host/kvstdlib.h"
+#include "engine3d/loader/CkvSerializeIn.h"
+#include "engine3d/runtime/EngineHarness.h"
+#include "platform/android/CFileMgr_Android.h"
+#include "platform/core/CApplet.h"
+#include "platform/core/CHash.h"
+#include "support/BareApp.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(EngineHostStrings, DupLowerAndSearch) {
+    EXPECT_EQ(vlmStrDup(""), nullptr);
+    EXPECT_EQ(vlmStrDup(nullptr), nullptr);
+    char* copy = vlmStrDup("Mesh_01");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy, "Mesh_01");
+    vlmSystemFree(copy);
+    char* lower = vlmStrLwr("Deer HEAD \xC9");
+    ASSERT_NE(lower, nullptr);
+    EXPECT_STREQ(lower, "deer head \xC9");  // ASCII letters only
+    vlmSystemFree(lower);
+    const char* text = "a/b.m3g";
+    EXPECT_EQ(vlmStrChr(text, '/'), text + 1);
+    EXPECT_EQ(vlmStrChr(text, 'z'), nullptr);
+    EXPECT_EQ(vlmStrStr(text, ".m3g"), text + 3);
+    EXPECT_EQ(vlmStrLen(text), 7u);
+    EXPECT_EQ(vlmStrNCmp("abc", "abd", 2), 0);
+    EXPECT_LT(vlmStrNCmp("abc", "abd", 3), 0);
+    unsigned char block[4] = {1, 2, 3, 4};
+    vlmMemSet(block, 0x1AB, 3);
+    EXPECT_EQ(block[2], 0xAB);
+    EXPECT_EQ(block[3], 4);
+    EXPECT_EQ(vlmSystemAllocate(0), nullptr);
+    EXPECT_EQ(vlmAdler32(1, "abc", 3), static_cast<uint32_t>(adler32(1, reinterpret_cast<const Bytef*>("abc"), 3)));
+}
+
+class EngineHostFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memcpy(CFileMgr_Android::sm_wcsResPath, dir.path().c_str(), dir.path().size() + 1);
+        InstallBareApp(app);
+    }
+    void TearDown() override {
+        RemoveBareApp(app);
+        CFileMgr_Android::sm_wcsResPath[0] = 0;
+    }
+    TempDir dir;
+    BareApp* app = new BareApp();
+};
+
+TEST_F(EngineHostFiles, OpenReadSeekAndSize) {
+    dir.write("scene.m3g", "0123456789");
+    vlmFileManager mgr = vlmFileManagerGetInstance();
+    ASSERT_NE(mgr, nullptr);
+    vlmFile file = nullptr;
+    ASSERT_EQ(vlmFileManagerOpenFileForReading(mgr, "scene.m3g", &file), 1);
+    char buffer[4] = {};
+    EXPECT_EQ(vlmFileReadBytes(file, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "012");
+    EXPECT_EQ(vlmFileSize(file), 10);
+    EXPECT_EQ(vlmFileSeek(file, 3, 0), 0);  // no such whence: the position stays
+    EXPECT_EQ(vlmFileReadBytes(file, buffer, 1), 1);
+    EXPECT_EQ(buffer[0], '3');
+    EXPECT_EQ(vlmFileSeek(file, 1, 8), 1);
+    EXPECT_EQ(vlmFileReadBytes(file, buffer, 4), 2);
+    EXPECT_EQ(vlmFileSeek(file, 2, -1), 1);
+    EXPECT_EQ(vlmFileReadBytes(file, buffer, 1), 1);
+    EXPECT_EQ(buffer[0], '9');
+    EXPECT_EQ(vlmFileSeek(file, 0, -5), 1);
+    EXPECT_EQ(vlmFileReadBytes(file, buffer, 1), 1);
+    EXPECT_EQ(buffer[0], '5');
+    vlmFileRelease(file);
+
+    // A name already under the data folder is opened as it is, not prefixed again.
+    ASSERT_EQ(vlmFileManagerOpenFileForReading(mgr, dir.file("scene.m3g").c_str(), &file), 1);
+    vlmFileRelease(file);
+    EXPECT_EQ(vlmFileManagerOpenFileForReading(mgr, "missing.m3g", &file), 0);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(vlmFileManagerOpenFileForReading(nullptr, "scene.m3g", &file), 0);
+    EXPECT_EQ(vlmFileSeek(nullptr, 1, 0), 0);
+    EXPECT_EQ(vlmFileReadBytes(nullptr, buffer, 1), 0);
+    EXPECT_EQ(vlmFileSize(nullptr), 0);
+    vlmFileRelease(nullptr);
+    vlmFileManagerRelease(mgr);
+}
+
+// Collects what the inflater hands to the engine.
+struct Collector : CkvSerializeIn {
+    std::vector<uint8_t>* out = nullptr;
+    int blocks = 0;
+    bool acceptDecompressed(const uint8_t* bytes, int32_t length) override {
+        ++blocks;
+        EXPECT_LE(length, 1024);
+        out->insert(out->end(), bytes, bytes + length);
+        return true;
+    }
+    bool beginSection() override { return true; }
+    bool endOfFile() override { return true; }
+    bool endSection() override { return false; }
+};
+
+TEST(EngineHostInflate, SplitAtAnyByteGivesTheSameBytes) {
+    EngineHarness engine;
+    ASSERT_EQ(engine.initResult(), 0u);
+    std::vector<uint8_t> plain(5000);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>((i * 7) ^ (i >> 5));
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    std::vector<uint8_t> packed(size);
+    compress2(packed.data(), &size, plain.data(), static_cast<uLong>(plain.size()), 9);
+    packed.resize(size);
+
+    EXPECT_EQ(kvTrap([&] {
+                  Collector* owner = new Collector();
+                  kvCleanupPush(owner);
+                  std::vector<uint8_t> out;
+                  owner->out = &out;
+                  for (size_t split = 0; split <= packed.size(); split += 1) {
+                      out.clear();
+                      void* state = nullptr;
+                      ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, owner, &state), 1);
+                      EXPECT_EQ(vlmDecompressOnData(packed.data(), split, &state), 1);
+                      EXPECT_EQ(vlmDecompressOnData(packed.data() + split, packed.size() - split, &state), 1);
+                      EXPECT_EQ(vlmDecompressOnDataEnd(&state), 1);
+                      EXPECT_EQ(state, nullptr);
+                      ASSERT_EQ(out, plain) << "split at " << split;
+                  }
+                  // Another scheme is refused; so is data that is not a zlib stream.
+                  void* state = reinterpret_cast<void*>(1);
+                  EXPECT_EQ(vlmDecompressOnDataStart(0x4C5A4D41, owner, &state), 0);
+                  EXPECT_EQ(state, nullptr);
+                  ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, owner, &state), 1);
+                  EXPECT_EQ(vlmDecompressOnData("not zlib", 8, &state), 0);
+                  EXPECT_EQ(vlmDecompressError(&state), 1);
+                  EXPECT_EQ(vlmDecompressOnData("x", 1, &state), 0);
+                  EXPECT_EQ(vlmDecompressOnDataEnd(&state), 0);
+                  kvCleanupPop(owner);
+                  delete owner;
+              }),
+              0u);
+}
+
+}  // namespace

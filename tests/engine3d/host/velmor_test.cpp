@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine3d/appearance/CkvImage2D.h"
+#include "engine3d/host/CVelmor.h"
+#include "engine3d/loader/LoaderFixture.h"
+#include "platform/resource/CBigFileReader.h"
+#include "platform/resource/CResourceManager.h"
+
+namespace {
+
+using mkm3g::Bytes;
+using mkm3g::Compression;
+
+TEST(VelmorUserId, HashOfNames) {
+    EXPECT_EQ(CVelmor::GenerateUserID(""), 0);
+    EXPECT_EQ(CVelmor::GenerateUserID("A"), 1013904288);
+    // The same hash in 64-bit arithmetic, bytes from the last to the first.
+    for (const char* name : {"deer", "Moose_01", "bone_head", "\xFF\x80z", "a much longer node name"}) {
+        int64_t h = 0;
+        for (size_t i = std::strlen(name); i-- > 0;)
+            h = static_cast<int32_t>(static_cast<uint32_t>(h) * 1664525u + static_cast<uint8_t>(name[i]) + 1013904223u);
+        EXPECT_EQ(CVelmor::GenerateUserID(name), static_cast<int32_t>(std::llabs(h) & 0x3FFFFFFF)) << name;
+    }
+}
+
+// The wrapper over an engine of its own (default hooks), with a pack in the
+// resource manager.
+class VelmorTest : public PackFixture {
+protected:
+    void SetUp() override {
+        PackFixture::SetUp();
+        mkm3g::SceneFile f;
+        f.Header();
+        f.BeginSection(Compression::ZLib);
+        f.Add(10, Image2DBody(5, KV_IMAGE_LUMINANCE, 1, 1, {1}));
+        f.Add(10, Image2DBody(6, KV_IMAGE_LUMINANCE, 1, 1, {2}));
+        m_scene = f.Build();
+        mkm3g::WriteWholeFile(m_dir.file("scene.m3g"), m_scene);
+        ASSERT_EQ(m_reader.Open(MakePack("resource 300 CBinary file=scene.m3g\nresource 301 CBinary str=\"junk\"\n").c_str()), 1);
+        ASSERT_EQ(m_manager.Init(m_reader, CResourceManager::DefaultTableSize,
+                                 CResourceManager::DefaultNumOfElementsInInitialAlloc, 1),
+                  1);
+        m_pApp->m_pResourceManager = &m_manager;
+    }
+    void TearDown() override {
+        delete CVelmor::GetInstance();
+        m_pApp->m_pResourceManager = nullptr;
+        m_manager.Destroy();
+        m_reader.Close();
+        PackFixture::TearDown();
+    }
+    static int32_t UserId(SkvHandle* h) {
+        int32_t id = -1;
+        if (h) object3d_getUserID(h, &id);
+        return id;
+    }
+    Bytes m_scene;
+    CBigFileReader m_reader;
+    CResourceManager_v1 m_manager;
+};
+
+TEST_F(VelmorTest, LoadsTheFirstRootOfAPackResource) {
+    CVelmor* velmor = CVelmor::GetInstance();
+    ASSERT_NE(velmor, nullptr);
+    EXPECT_EQ(CVelmor::GetInstance(), velmor);
+    ASSERT_NE(velmor->GetSystem(), nullptr);
+    ASSERT_NE(velmor->GetGameContext(), nullptr);
+
+    SkvHandle* root = velmor->LoadM3GResource(300);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(velmor_getVLMCLSID(root), 10);
+    EXPECT_EQ(UserId(root), 5);
+    velmorhandle_Release(root);
+    // The resource was released again: a second load takes it afresh.
+    root = velmor->LoadM3GResource(300);
+    EXPECT_EQ(UserId(root), 5);
+    velmorhandle_Release(root);
+    EXPECT_EQ(velmor->LoadM3GResource(301), nullptr);
+    EXPECT_EQ(velmor->LoadM3GResource(999), nullptr);
+
+    QueryInterface first = Utils::createObj3D(300);
+    EXPECT_EQ(UserId(first.get()), 5);
+    m_manager.ReleaseResource(300);
+
+    root = velmor->LoadM3GFile("scene.m3g");
+    EXPECT_EQ(UserId(root), 5);
+    velmorhandle_Release(root);
+    mkm3g::WriteWholeFile(m_dir.file("p.vla"), mkm3g::BuildArchive({{"s.m3g", m_scene}}));
+    root = velmor->LoadM3GFile("vlmarc:p.vla!S.m3g");
+    EXPECT_EQ(UserId(root), 5);
+    velmorhandle_Release(root);
+    EXPECT_EQ(velmor->LoadM3GFile(""), nullptr);
+    EXPECT_EQ(velmor->LoadM3GFile("absent.m3g"), nullptr);
+}
+
+TEST_F(VelmorTest, ValueClassesHoldOneReferenceEach) {
+    CVelmor* velmor = CVelmor::GetInstance();
+    ASSERT_NE(velmor, nullptr);
+    Object3D image(velmor->LoadM3GResource(300));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.get()->count, 1);
+    {
+        Object3D copy = image;
+        EXPECT_EQ(copy.get(), image.get());
+        EXPECT_EQ(image.get()->count, 2);
+        Object3D other;
+        other = copy;
+        EXPECT_EQ(image.get()->count, 3);
+        other = other;
+        EXPECT_EQ(image.get()->count, 3);
+    }
+    EXPECT_EQ(image.get()->count, 1);
+
+    Object3D found = image.find(5);
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(found.hashCode(), image.hashCode());
+    EXPECT_TRUE(image.find(77).isNull());
+    Object3D copy = image.duplicate();
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_NE(copy.hashCode(), image.hashCode());
+    EXPECT_EQ(UserId(copy.get()), 5);
+
+    // An image is neither a group nor a world.
+    EXPECT_TRUE(Group(image).isNull());
+    EXPECT_TRUE(World(image).isNull());
+    EXPECT_EQ(Object3D().hashCode(), 0u);
+}
+
+}  // namespace

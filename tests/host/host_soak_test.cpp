@@ -1,0 +1,168 @@
+// game-host --monkey as a process: against a stand-in module that counts the
+// calls it receives (the events reach it as reported, the heap count is exact,
+// the focus check sees a lost picture), and a short soak of the real module:
+// no crash, no sanitizer finding, no leak at exit, and the module's heap at
+// the end close to what it held after start-up.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct CSoak {
+    int status = -1;
+    std::string err;
+};
+
+// Runs game-host in dir with args and the environment assignments env
+// ("NAME=value ..."); stderr is kept.
+CSoak RunHost(TempDir& dir, const std::string& env, const std::string& args) {
+    const std::string command = "cd '" + dir.path() + "' && " + env + " '" GAME_HOST_EXE "' --data data " + args +
+                                " > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    CSoak run;
+    run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = TempDir::read(dir.file("err.txt"));
+    return run;
+}
+
+std::vector<std::string> MonkeyTrace(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("[host] t=", 0) == 0 && line.find(" monkey ") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// "name N" pairs of the monkey's summary line.
+std::map<std::string, long long> Sent(const std::string& err) {
+    std::map<std::string, long long> sent;
+    std::smatch m;
+    if (!std::regex_search(err, m, std::regex(R"(game-host: monkey seed \d+: (\d+) frames, (\d+) events \(([^)]*)\))")))
+        return sent;
+    sent["frames"] = std::stoll(m[1]);
+    sent["events"] = std::stoll(m[2]);
+    const std::string list = m[3];
+    const std::regex pair(R"(([a-z-]+) (\d+))");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), pair); it != std::sregex_iterator(); ++it)
+        sent[(*it)[1]] = std::stoll((*it)[2]);
+    return sent;
+}
+
+struct CHeap {
+    bool found = false;
+    long long end = 0, startup = 0, destroyed = 0;
+};
+
+CHeap Heap(const std::string& err) {
+    CHeap heap;
+    std::smatch m;
+    if (std::regex_search(err, m, std::regex(R"(heap: module (-?\d+) bytes at the end \(frame \d+\), (-?\d+) after start-up \(frame 30\), (-?\d+) after JNILink_destroy)"))) {
+        heap.found = true;
+        heap.end = std::stoll(m[1]);
+        heap.startup = std::stoll(m[2]);
+        heap.destroyed = std::stoll(m[3]);
+    }
+    return heap;
+}
+
+const std::string kStandIn = std::string("--lib '") + MONKEY_MODULE_PATH + "' ";
+
+}  // namespace
+
+TEST(HostSoak, TheSeedGivesTheRunAndEveryEventReachesTheModule) {
+    TempDir dir;
+    const std::string args = kStandIn + "--frames 3000 --trace --monkey ";
+    const CSoak first = RunHost(dir, "MONKEY_LOG=calls.txt", args + "5");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string calls = TempDir::read(dir.file("calls.txt"));
+    const CSoak again = RunHost(dir, "", args + "5");
+    const CSoak other = RunHost(dir, "", args + "6");
+    EXPECT_EQ(MonkeyTrace(first.err), MonkeyTrace(again.err));
+    EXPECT_NE(MonkeyTrace(first.err), MonkeyTrace(other.err));
+
+    std::map<std::string, long long> sent = Sent(first.err);
+    ASSERT_EQ(sent["frames"], 3000) << first.err;
+    EXPECT_EQ(static_cast<long long>(MonkeyTrace(first.err).size()), sent["events"]);
+    for (const char* kind : {"tap", "press", "drag", "release", "key", "keyup", "focus-lost", "focus-gained", "pause",
+                             "accel", "audio"})
+        EXPECT_GT(sent[kind], 0) << kind;
+    char expected[256];
+    std::snprintf(expected, sizeof(expected),
+                  "press %lld drag %lld release %lld key %lld keyup %lld accel %lld lost %lld gained %lld pause %lld "
+                  "other 0 audio %lld ticks 3000\n",
+                  sent["tap"] + sent["press"], sent["drag"], sent["tap"] + sent["release"], sent["key"], sent["keyup"],
+                  sent["accel"], sent["focus-lost"], sent["focus-gained"], sent["pause"], sent["audio"]);
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(HostSoak, CountsTheBlocksTheModuleHolds) {
+    TempDir dir;
+    const CSoak run = RunHost(dir, "MONKEY_KEEP_BYTES=1000", kStandIn + "--frames 2000 --monkey 9 --heap-every 500");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, long long> sent = Sent(run.err);
+    const CHeap heap = Heap(run.err);
+    ASSERT_TRUE(heap.found) << run.err;
+    EXPECT_EQ(heap.end, (sent["tap"] + sent["press"]) * 1000);
+    EXPECT_EQ(heap.destroyed, 0);
+    EXPECT_NE(run.err.find("game-host: heap at frame 1500: module "), std::string::npos) << run.err;
+}
+
+TEST(HostSoak, FocusCheckFindsAPictureLostOverAFocusLoss) {
+    // Seed 4 loses focus in its sixth frame and gains it back in its 22nd,
+    // after the 30 quiet frames of the start.
+    TempDir dir;
+    const std::string args = kStandIn + "--frames 100 --monkey 4 --focus-check --shots shots";
+    const CSoak kept = RunHost(dir, "", args);
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.err.find("focus check"), std::string::npos) << kept.err;
+
+    const CSoak lost = RunHost(dir, "MONKEY_FORGET_ON_FOCUS=1", args);
+    EXPECT_EQ(lost.status, 4) << lost.err;
+    EXPECT_NE(lost.err.find("game-host: focus check: frame 52, the first after a focus gain, differs from frame 35, "
+                            "the last before the loss, in 153600 pixels"),
+              std::string::npos)
+        << lost.err;
+    for (const char* shot : {"shots/focus-000052-before.png", "shots/focus-000052-after.png"})
+        EXPECT_FALSE(TempDir::read(dir.file(shot)).empty()) << shot;
+
+    const CSoak alone = RunHost(dir, "", kStandIn + "--focus-check");
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("--focus-check needs --monkey SEED"), std::string::npos) << alone.err;
+    EXPECT_EQ(RunHost(dir, "", kStandIn + "--monkey -1").status, 2);
+}
+
+#ifdef DEMO_PACK_PATH
+// The real module. A later screen that keeps more after start-up than the
+// margin allows, or ends the program on some input, shows here first.
+class HostSoakRealModule : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostSoakRealModule, RunsTheShortSoakCleanly) {
+    constexpr int kFrames = 2000;
+    constexpr long long kMarginBytes = 64 * 1024;
+    TempDir dir;
+    const CSoak run = RunHost(dir, "", "--pack '" DEMO_PACK_PATH "' --frames " + std::to_string(kFrames) +
+                                           " --focus-check --shots shots --monkey " + std::to_string(GetParam()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* finding : {"AddressSanitizer", "LeakSanitizer", "runtime error", "focus check"})
+        EXPECT_EQ(run.err.find(finding), std::string::npos) << run.err;
+    std::map<std::string, long long> sent = Sent(run.err);
+    EXPECT_EQ(sent["frames"], kFrames) << "the run ended early\n" << run.err;
+    EXPECT_GT(sent["events"], kFrames / 4);
+    const CHeap heap = Heap(run.err);
+    ASSERT_TRUE(heap.found) << run.err;
+    EXPECT_GT(heap.startup, 0);
+    EXPECT_LE(std::llabs(heap.end - heap.startup), kMarginBytes) << run.err;
+    EXPECT_EQ(heap.destroyed, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HostSoakRealModule, ::testing::Values(1, 2, 3));
+#endif

@@ -1,0 +1,52 @@
+// game-host runs the real module with a script that walks through the stand-in
+// menu: the menu, a tap on its second item (a text screen names the choice) and a
+// tap on the "Back" softkey (the menu again, the choice still focused). Each
+// screenshot is compared with tests/host/golden/menu_walk_SHOT_SIZE.png within a
+// few levels per channel; GAME_RECORD_GOLDEN=1 stores them instead.
+#include "support/GoldenImage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Size {
+    const char* text;
+    int width, height;
+};
+
+// Logical points of the 480 x 320 screen, scaled to the physical size the host
+// taps in.
+std::string At(const Size& s, int x, int y) {
+    return std::to_string(x * s.width / 480) + " " + std::to_string(y * s.height / 320);
+}
+
+}  // namespace
+
+TEST(HostMenuWalk, EachScreenMatchesItsStoredImage) {
+    for (const Size& size : {Size{"480x320", 480, 320}, Size{"800x480", 800, 480}}) {
+        SCOPED_TRACE(size.text);
+        TempDir dir;
+        // The second item ("Trophies") sits at y = 90 and the "Back" softkey at
+        // the top left of the logical screen.
+        const std::string script = dir.write("walk.txt", "at 300 shot menu\n"
+                                                         "at 400 tap " + At(size, 240, 90) + "\n"
+                                                         "at 800 shot choice\n"
+                                                         "at 900 tap " + At(size, 15, 8) + "\n"
+                                                         "at 1300 shot back\n");
+        const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
+                                    "' --data data --frames 45 --size " + std::string(size.text) +
+                                    " --shots shots --script walk.txt > out.txt 2> err.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::read(dir.file("err.txt"));
+        for (const char* shot : {"menu", "choice", "back"}) {
+            golden::Image actual;
+            ASSERT_TRUE(golden::ReadPng(dir.file(std::string("shots/") + shot + ".png"), actual)) << shot;
+            for (size_t i = 3; i < actual.rgba.size(); i += 4) actual.rgba[i] = 255;
+            const std::string name = std::string("menu_walk_") + shot + "_" + size.text;
+            golden::Check(HOST_GOLDEN_DIR, name, actual);
+        }
+    }
+}

@@ -1,0 +1,17 @@
+// mkm3g --list: the sections and records of a scene file, and where and why a
+// damaged file stops.
+#pragma once
+
+#include <string>
+
+#include "tools/mkm3g/M3GWriter.h"
+
+namespace mkm3g {
+
+// Appends the listing to out; true when the whole file is sound.
+bool ListSceneFile(const Bytes& data, std::string& out);
+
+// The name of an object type, "type N" for unknown ones.
+std::string TypeName(uint8_t type);
+
+}  // namespace mkm3g

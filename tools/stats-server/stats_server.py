@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""A local statistics service for the module's reporter.
+
+Accepts the multipart uploads of the statistics script, answers with the reply
+envelope the client reads ("|" user id "~" token "|" payload; a new user id when
+the request carries uid 0) and keeps every request it receives in the folder as
+one file per request: request-NNNN.body (the raw body) and, when the request has
+one, request-NNNN.dat (the percent-decoded "dat" part). Fault modes let tests
+see how the client copes.
+
+Prints "PORT <port> PID <pid>" on its first line once it listens.
+"""
+import argparse
+import http.server
+import os
+import re
+import signal
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+BOUNDARY = b"--7d5115d0e18"
+FIRST_USER_ID = 1000
+MODES = ("ok", "slow", "close", "chunked", "404", "500", "garbage")
+
+
+def parse_parts(body):
+    """The multipart parts of a request body as a dict name -> bytes."""
+    parts = {}
+    for chunk in body.split(b"\r\n" + BOUNDARY):
+        head, sep, value = chunk.partition(b"\r\n\r\n")
+        if not sep:
+            continue
+        match = re.search(rb'name="([^"]*)"', head)
+        if match:
+            parts[match.group(1).decode("latin-1")] = value
+    return parts
+
+
+class Service:
+    def __init__(self, folder, mode, delay):
+        self.folder = folder
+        self.mode = mode
+        self.delay = delay
+        self.count = 0
+        self.next_uid = FIRST_USER_ID
+        self.lock = threading.Lock()
+        self.last_request = time.monotonic()
+
+    def store(self, body):
+        with self.lock:
+            self.count += 1
+            n = self.count
+            self.last_request = time.monotonic()
+        name = os.path.join(self.folder, "request-%04d" % n)
+        parts = parse_parts(body)
+        # Written under a temporary name first, so a reader never sees half a file.
+        if "dat" in parts:
+            text = urllib.parse.unquote_to_bytes(parts["dat"].decode("latin-1"))
+            with open(name + ".dat.part", "wb") as f:
+                f.write(text)
+            os.replace(name + ".dat.part", name + ".dat")
+        with open(name + ".body.part", "wb") as f:
+            f.write(body)
+        os.replace(name + ".body.part", name + ".body")
+        return parts
+
+    def user_id(self, parts):
+        try:
+            uid = int(parts.get("uid", b"0").decode("latin-1") or "0")
+        except ValueError:
+            uid = 0
+        if uid > 0:
+            return uid
+        with self.lock:
+            uid = self.next_uid
+            self.next_uid += 1
+        return uid
+
+
+def make_handler(service):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, fmt, *args):
+            pass
+
+        def do_GET(self):
+            self.reply_status(404)
+
+        def reply_status(self, code):
+            text = b"not here"
+            self.send_response(code)
+            self.send_header("Content-Length", str(len(text)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(text)
+            self.close_connection = True
+
+        def do_POST(self):
+            length = int(self.headers.get("Content-Length", "0") or "0")
+            body = self.rfile.read(length) if length > 0 else b""
+            parts = service.store(body)
+            mode = service.mode
+            self.close_connection = True
+            if mode == "close":
+                return
+            if mode == "garbage":
+                self.wfile.write(b"\x00\xffthis is not HTTP\r\n\r\n")
+                return
+            if mode in ("404", "500"):
+                self.reply_status(int(mode))
+                return
+            if mode == "slow":
+                time.sleep(service.delay)
+            reply = b"|%d~stats|OK" % service.user_id(parts)
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            if mode == "chunked":
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                half = len(reply) // 2
+                for piece in (reply[:half], reply[half:]):
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.write(b"0\r\n\r\n")
+            else:
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+    return Handler
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0: one the system picks)")
+    parser.add_argument("--dir", required=True, help="folder for the received requests (created if missing)")
+    parser.add_argument("--mode", choices=MODES, default="ok",
+                        help="ok; slow (answer after --delay); close (close without answering); chunked "
+                             "(chunked reply); 404 or 500 (that status); garbage (bytes that are not HTTP)")
+    parser.add_argument("--delay", type=float, default=2.0, help="seconds before a slow answer")
+    parser.add_argument("--idle-exit", type=float, default=120.0,
+                        help="stop after this many seconds without a request (0: never)")
+    args = parser.parse_args()
+
+    os.makedirs(args.dir, exist_ok=True)
+    service = Service(args.dir, args.mode, args.delay)
+
+    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+        daemon_threads = True
+        allow_reuse_address = True
+
+    server = Server(("127.0.0.1", args.port), make_handler(service))
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    print("PORT %d PID %d" % (server.server_address[1], os.getpid()), flush=True)
+
+    def watch_idle():
+        while True:
+            time.sleep(0.2)
+            if args.idle_exit > 0 and time.monotonic() - service.last_request > args.idle_exit:
+                os._exit(0)
+
+    threading.Thread(target=watch_idle, daemon=True).start()
+    try:
+        server.serve_forever(poll_interval=0.1)
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
