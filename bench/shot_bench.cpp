@@ -54,7 +54,18 @@ Frame MakeFrame(int width, int height) {
     return f;
 }
 
-// libpng as it writes when nothing is set.
+// The frame through libpng as it writes when nothing is set, to whatever output
+// png was given; an error jumps back to the caller's setjmp.
+void WriteFrame(png_structp png, png_infop info, const Frame& f) {
+    png_set_IHDR(png, info, f.width, f.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < f.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&f.rgb[size_t(y) * f.width * 3]));
+    png_write_end(png, nullptr);
+}
+
+// The same into a file.
 bool WriteDefault(const std::string& path, const Frame& f) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -66,12 +77,7 @@ bool WriteDefault(const std::string& path, const Frame& f) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, f.width, f.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < f.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&f.rgb[size_t(y) * f.width * 3]));
-    png_write_end(png, nullptr);
+    WriteFrame(png, info, f);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
 }
@@ -115,12 +121,7 @@ bool EncodeDefault(const Frame& f, std::vector<uint8_t>& out) {
         return false;
     }
     png_set_write_fn(png, &out, Append, Flush);
-    png_set_IHDR(png, info, f.width, f.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < f.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&f.rgb[size_t(y) * f.width * 3]));
-    png_write_end(png, nullptr);
+    WriteFrame(png, info, f);
     png_destroy_write_struct(&png, &info);
     return true;
 }

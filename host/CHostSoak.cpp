@@ -1,5 +1,7 @@
 #include "host/CHostSoak.h"
 
+#include <GLES/gl.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
@@ -119,15 +121,19 @@ void CHostSoak::Compare(int frame) {
 
 void CHostSoak::AfterDraw(int frame) {
     m_frames = frame;
-    if (m_counted) {
-        m_endBytes = ModuleHeapBytes();
-        m_endProcessBytes = HostHeapInUse();
-        if (frame <= kSoakStartupFrames) m_startupBytes = m_endBytes;
-        if (m_heapEvery > 0 && frame % m_heapEvery == 0)
-            std::fprintf(stderr, "game-host: heap at frame %d: module %lld bytes in %lld blocks, process %zu bytes\n",
-                         frame, static_cast<long long>(m_endBytes), static_cast<long long>(ModuleHeapBlocks()),
-                         m_endProcessBytes);
-    }
+    if (!m_counted) return;
+    // A phone's buffer swap hands the frame to the GPU; a headless pbuffer's
+    // swap does nothing, and llvmpipe then keeps every frame's binned work of
+    // partial clears and draws: 35 KB or more a frame, gigabytes in a long
+    // soak, which would hide the module's own figures.
+    glFlush();
+    m_endBytes = ModuleHeapBytes();
+    m_endProcessBytes = HostHeapInUse();
+    if (frame <= kSoakStartupFrames) m_startupBytes = m_endBytes;
+    if (m_heapEvery > 0 && frame % m_heapEvery == 0)
+        std::fprintf(stderr, "game-host: heap at frame %d: module %lld bytes in %lld blocks, process %zu bytes\n",
+                     frame, static_cast<long long>(m_endBytes), static_cast<long long>(ModuleHeapBlocks()),
+                     m_endProcessBytes);
     if (!m_monkey) return;
     if (m_compareNext) Compare(frame);
 

@@ -8,8 +8,9 @@
 # Environment: SOAK_BUILD_DIR (default build/soak), SOAK_PARALLEL (seeds run at
 # once, default half the cores), SOAK_OUT (the runs' logs, default out/soak).
 #
-# Prints one line per seed: the exit status, the frames run, the events sent and
-# the module's heap at the end, after start-up and after JNILink_destroy. A seed
+# Prints one line per seed: the exit status, the frames run, the events sent, the
+# module's heap at the end, after start-up and after JNILink_destroy, and the
+# whole process's heap at the end (the GL driver's included). A seed
 # fails when the host does not exit with 0, ends early, or the module still
 # holds memory after JNILink_destroy; its log names the frame and the message.
 set -euo pipefail
@@ -51,15 +52,14 @@ run_seed() {
   echo "$status" >"$dir/status"
 }
 
-pids=()
 for seed in $seeds; do
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
   run_seed "$seed" &
-  pids+=($!)
 done
 wait
 
-printf '%-6s %-6s %10s %10s %14s %14s %14s\n' seed status frames events heap-end heap-start-up heap-destroyed
+printf '%-6s %-6s %10s %10s %14s %14s %14s %14s\n' seed status frames events heap-end heap-start-up heap-destroyed \
+  process-end
 failed=0
 for seed in $seeds; do
   dir="$out/seed-$seed"
@@ -71,8 +71,9 @@ for seed in $seeds; do
   end=$(sed -nE 's/.*module (-?[0-9]+) bytes at the end.*/\1/p' <<<"$heap")
   start=$(sed -nE 's/.*, (-?[0-9]+) after start-up.*/\1/p' <<<"$heap")
   destroyed=$(sed -nE 's/.*, (-?[0-9]+) after JNILink_destroy.*/\1/p' <<<"$heap")
-  printf '%-6s %-6s %10s %10s %14s %14s %14s\n' "$seed" "$status" "${run_frames:-?}" "${events:-?}" \
-    "${end:-?}" "${start:-?}" "${destroyed:-?}"
+  process=$(sed -nE 's/.*; process ([0-9]+) bytes at the end.*/\1/p' <<<"$heap")
+  printf '%-6s %-6s %10s %10s %14s %14s %14s %14s\n' "$seed" "$status" "${run_frames:-?}" "${events:-?}" \
+    "${end:-?}" "${start:-?}" "${destroyed:-?}" "${process:-?}"
   if [ "$status" != 0 ] || [ "${run_frames:-}" != "$frames" ] || [ "${destroyed:-}" != 0 ]; then
     echo "  seed $seed failed; see $dir/log.txt" >&2
     failed=1

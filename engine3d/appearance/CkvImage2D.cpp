@@ -4,6 +4,7 @@
 
 #include "engine3d/host/kvglruntime.h"
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
+#include "engine3d/render/CkvGLBufferManager.h"
 
 namespace {
 constexpr int32_t kPaletteEntries = 256;
@@ -37,9 +38,12 @@ CkvImage2D::CkvImage2D()
       m_texture(0), m_dirty(1), m_paramKey(0), m_tilesX(0), m_tilesY(0), m_tiled(0), m_needsRetile(1),
       m_format(KV_IMAGE_RGB), m_mutable(0) {}
 
-// The GL names of the image and its tiles belong to the GL buffer manager, which
-// comes with the renderer; until then no texture is ever made for an image.
-CkvImage2D::~CkvImage2D() { freeTiles(); }
+// The GL names of the image and its tiles are recorded by the GL buffer manager,
+// which must forget them before the image goes.
+CkvImage2D::~CkvImage2D() {
+  CkvGLBufferManager::releaseImageTextures(this);
+  freeTiles();
+}
 
 void CkvImage2D::freeTiles() {
   for (int32_t i = 0; i < m_tiles.count(); ++i) delete m_tiles[i].buffer;
@@ -191,6 +195,11 @@ void CkvImage2D::initializeRaw(int32_t format, int32_t width, int32_t height, in
 void CkvImage2D::commit() {
   // An error here is absorbed: the image stays usable without its upload.
   kvTrapInternal([this] {
+    CkvGLBufferManager* manager = CkvGLBufferManager::getBufferManager();
+    const int32_t columns = tilesX();
+    const int32_t rows = tilesY();
+    for (int32_t row = 0; row < rows; ++row)
+      for (int32_t col = 0; col < columns; ++col) manager->uploadTexture(this, col, row);
     if (!m_mutable && vlmGLCanDeleteImage2DData()) {
       m_paletteOffset = -1;
       m_pixelOffset = -1;
@@ -299,6 +308,8 @@ void CkvImage2D::appendData(int32_t length, const uint8_t* data) {
 }
 
 void CkvImage2D::resetTiles() {
+  // New content or tiling: the old textures would no longer match their tiles.
+  CkvGLBufferManager::releaseImageTextures(this);
   m_needsRetile = 1;
   m_tilesX = m_tilesY = 0;
   freeTiles();

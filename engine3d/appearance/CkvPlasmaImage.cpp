@@ -220,7 +220,8 @@ CkvObject3D* CkvPlasmaImage::duplicate() {
     copy->m_width = m_width;
     copy->m_height = m_height;
     copy->m_storage.resizeExact(m_storage.count());
-    if (m_storage.count()) std::memcpy(copy->m_storage.data(), m_storage.data(), static_cast<size_t>(m_storage.count()));
+    if (m_storage.count())
+      std::memcpy(copy->m_storage.data(), m_storage.data(), static_cast<size_t>(m_storage.count()));
     copy->m_paletteOffset = m_paletteOffset;
     copy->m_pixelOffset = m_pixelOffset;
     copy->m_seed = m_seed;
@@ -393,12 +394,16 @@ void CkvPlasmaImage::regenerate() {
       f[2] = u - m_warps[0].evaluate(v) + HALF;
       f[3] = v - m_warps[1].evaluate(u) + HALF;
       if (sample) {
-        const int32_t cu = clampInt(static_cast<int64_t>(f[2]) + mulX(norm(F[(i + N / 4) & (N - 1)]), m_displacement) / 2);
-        const int32_t cv = clampInt(static_cast<int64_t>(f[3]) + mulX(norm(F[(i + N / 2) & (N - 1)]), m_displacement) / 2);
-        const int32_t X =
-            static_cast<int32_t>(((static_cast<int64_t>(cu) * W + (static_cast<int64_t>(W) << 16) + HALF) >> 16) & (W - 1));
-        const int32_t Y =
-            static_cast<int32_t>(((static_cast<int64_t>(cv) * H + (static_cast<int64_t>(H) << 16) + HALF) >> 16) & (H - 1));
+        // The sampling point: displaced by the field, scaled to the side and
+        // wrapped into the image (the side added first keeps it positive).
+        auto place = [](int32_t at, int32_t side) {
+          const int64_t p = static_cast<int64_t>(at) * side + (static_cast<int64_t>(side) << 16) + HALF;
+          return static_cast<int32_t>((p >> 16) & (side - 1));
+        };
+        const int32_t X = place(
+            clampInt(static_cast<int64_t>(f[2]) + mulX(norm(F[(i + N / 4) & (N - 1)]), m_displacement) / 2), W);
+        const int32_t Y = place(
+            clampInt(static_cast<int64_t>(f[3]) + mulX(norm(F[(i + N / 2) & (N - 1)]), m_displacement) / 2), H);
         const int32_t si = Y * W + X;
         f[4] = X * rW;
         f[5] = Y * rH;

@@ -1,5 +1,7 @@
 #include "engine3d/geometry/CkvMesh.h"
 
+#include "engine3d/appearance/CkvAppearance.h"
+#include "engine3d/appearance/CkvTexture2D.h"
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
 #include "engine3d/runtime/CkvObjectFactory.h"
 #include "engine3d/scene/CkvFamilySupport.h"
@@ -98,6 +100,39 @@ CkvVector3D CkvMesh::pickNormal(int32_t i0, int32_t i1, int32_t i2, float u, flo
   }
   CkvVector3D::normalize(n);
   return n;
+}
+
+CkvAppearance* CkvMesh::getSubmeshAppearance(int32_t index) const {
+  return static_cast<CkvAppearance*>(m_appearances[index]);
+}
+
+void CkvMesh::pickTexCoord(int32_t submesh, int32_t unit, int32_t i0, int32_t i1, int32_t i2, float u, float v,
+                           float* s, float* t) {
+  *s = 0.0f;
+  *t = 0.0f;
+  CkvVertexBuffer* vb = getRenderVertexBuffer(false);
+  CkvAppearance* app = getSubmeshAppearance(submesh);
+  CkvTexture2D* texture = app ? app->textures[unit] : nullptr;
+  CkvVertexArray* coords = vb->texCoords(unit);
+  if (!texture || !texture->getImage() || !coords) return;
+  CkvMatrix scale;
+  const float k = vb->texCoordScale(unit);
+  scale.makeScale(k, k, k);
+  CkvMatrix m;
+  m.makeTranslation(vb->texCoordBias(unit));
+  m.postMultiply(scale);
+  m.preMultiply(texture->composite());
+  const int32_t idx[3] = {i0, i1, i2};
+  float p[3][4];
+  for (int j = 0; j < 3; ++j) {
+    const float r = coords->getComponentCount() > 2 ? static_cast<float>(coords->getComponent(idx[j], 2)) : 0.0f;
+    m.transform4(static_cast<float>(coords->getComponent(idx[j], 0)), static_cast<float>(coords->getComponent(idx[j], 1)),
+                 r, 1.0f, p[j]);
+  }
+  float q[4];
+  for (int c = 0; c < 4; ++c) q[c] = p[2][c] + u * (p[0][c] - p[2][c]) + v * (p[1][c] - p[2][c]);
+  *s = q[0] / q[3];
+  *t = q[1] / q[3];
 }
 
 void CkvMesh::readMeshFrom(CkvSerializeBufferObjectsIn* in) {

@@ -10,6 +10,8 @@
 #include "engine3d/geometry/CkvVertexBuffer.h"
 #include "engine3d/scene/CkvNode.h"
 
+class CkvAppearance;
+
 class CkvMesh : public CkvNode {
 public:
   CkvMesh();
@@ -34,6 +36,8 @@ public:
   // The submesh's Appearance, or null: such a submesh is neither drawn nor picked.
   CkvObject3D* getAppearance(int32_t index) const { return m_appearances[index]; }
   void setAppearance(int32_t index, CkvObject3D* appearance);
+  // The same as an Appearance.
+  CkvAppearance* getSubmeshAppearance(int32_t index) const;
   // Whether the renderer and picking take the submesh.
   bool isSubmeshDrawn(int32_t index) const { return m_appearances[index] != nullptr; }
 
@@ -42,6 +46,13 @@ public:
   // vertex normals when there are normals, else the face normal of the stored
   // positions.
   CkvVector3D pickNormal(int32_t i0, int32_t i1, int32_t i2, float u, float v);
+  // The texture coordinates (s, t) of texture unit `unit` at such a hit in the
+  // submesh: the stored coordinates through the unit's scale and bias and then
+  // the texture's transform, interpolated with w and divided by it. Both stay 0
+  // when the submesh has no texture on the unit, the texture no image, or the
+  // vertex data no coordinates for the unit.
+  void pickTexCoord(int32_t submesh, int32_t unit, int32_t i0, int32_t i1, int32_t i2, float u, float v, float* s,
+                    float* t);
 
 protected:
   // The mesh part of a duplicate: the node part and children, shared data.

@@ -385,20 +385,23 @@ CkvVertexBuffer* CkvSkinnedMesh::getRenderVertexBuffer(bool withNormals) {
 void CkvSkinnedMesh::updateSkinningFlags() {
   for (int32_t i = 0; i < m_boneNodes.count(); ++i) {
     SkvBoneNode& node = m_boneNodes[i];
-    bool moved = false;
-    for (CkvNode* n = node.bone; n && n != this && !moved; n = n->getParent())
-      if (n->transformFlags() & CkvTransformable::CHANGED) moved = true;
-    if (!moved) continue;
-    node.currentStale = 1;
-    for (int32_t e = 0; e < m_palette.count(); ++e) {
-      SkvPaletteEntry& entry = m_palette[e];
-      for (int s = 0; s < 2; ++s) {
-        const uint16_t d = entry.boneData[s];
-        if (d != kNoBone && m_boneData[d].boneNode == i) {
-          entry.positionsStale = 1;
-          entry.normalsStale = 1;
-          m_matricesStale = 1;
-        }
+    for (CkvNode* n = node.bone; n && n != this; n = n->getParent()) {
+      if (n->transformFlags() & CkvTransformable::CHANGED) {
+        node.currentStale = 1;
+        break;
+      }
+    }
+  }
+  // A bone node still stale here has not been recomputed since it moved (or
+  // since it was made), so the entries that use it are due in any case.
+  for (int32_t e = 0; e < m_palette.count(); ++e) {
+    SkvPaletteEntry& entry = m_palette[e];
+    for (int s = 0; s < 2; ++s) {
+      const uint16_t d = entry.boneData[s];
+      if (d != kNoBone && m_boneNodes[m_boneData[d].boneNode].currentStale) {
+        entry.positionsStale = 1;
+        entry.normalsStale = 1;
+        m_matricesStale = 1;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/appearance/CkvImage2D.h"
+#include "engine3d/appearance/CkvStageset.h"
 #include "engine3d/appearance/CkvTexture2D.h"
 #include "engine3d/geometry/CkvMorphingMesh.h"
 #include "engine3d/geometry/CkvSkinnedMesh.h"
@@ -20,6 +21,8 @@
 #include "engine3d/scene/CkvGroup.h"
 #include "engine3d/scene/CkvKeyframeSequence.h"
 #include "engine3d/scene/CkvLight.h"
+#include "engine3d/scene/CkvRayIntersection.h"
+#include "engine3d/scene/CkvSprite.h"
 #include "engine3d/scene/CkvTransform.h"
 
 SkvFamily g_kvFamilies[KV_FAMILY_COUNT] = {
@@ -40,10 +43,10 @@ SkvFamily g_kvFamilies[KV_FAMILY_COUNT] = {
     {53, 16, &mesh_initialiseVtable, &mesh_create},  // Mesh
     {59, 17, &morphingmesh_initialiseVtable, &morphingmesh_create},  // MorphingMesh
     {31, 20, &polygonmode_initialiseVtable, &polygonmode_create},  // PolygonMode
-    {12, 21, nullptr, nullptr},   // RayIntersection
+    {12, 21, &rayintersection_initialiseVtable, &rayintersection_create},  // RayIntersection
     {59, 22, &skinnedmesh_initialiseVtable, &skinnedmesh_create},  // SkinnedMesh
-    {57, 23, nullptr, nullptr},   // Sprite3D
-    {37, 24, nullptr, nullptr},   // Stageset
+    {57, 23, &sprite3d_initialiseVtable, &sprite3d_create},  // Sprite3D
+    {37, 24, &stageset_initialiseVtable, &stageset_create},  // Stageset
     {45, 25, &texture2d_initialiseVtable, &texture2d_create},  // Texture2D
     {17, 26, &transform_initialiseVtable, &transform_create},  // Transform
     {23, 28, &trianglestriparray_initialiseVtable, &trianglestriparray_create},  // TriangleStripArray

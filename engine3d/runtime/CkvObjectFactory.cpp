@@ -1,9 +1,11 @@
 #include "engine3d/runtime/CkvObjectFactory.h"
 
 #include "engine3d/appearance/CkvAppearance.h"
+#include "engine3d/appearance/CkvCompressedImage2D.h"
 #include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/appearance/CkvImage2D.h"
 #include "engine3d/appearance/CkvPlasmaImage.h"
+#include "engine3d/appearance/CkvStageset.h"
 #include "engine3d/appearance/CkvTexture2D.h"
 #include "engine3d/geometry/CkvMorphingMesh.h"
 #include "engine3d/geometry/CkvSkinnedMesh.h"
@@ -19,6 +21,8 @@
 #include "engine3d/scene/CkvGroup.h"
 #include "engine3d/scene/CkvKeyframeSequence.h"
 #include "engine3d/scene/CkvLight.h"
+#include "engine3d/scene/CkvRayIntersection.h"
+#include "engine3d/scene/CkvSprite.h"
 #include "engine3d/scene/CkvTransform.h"
 
 namespace {
@@ -90,4 +94,9 @@ void kvFactoryRegisterAll() {
   kvFactoryRegister(KV_CLASS_MESH, [] { return static_cast<IkvSerializable*>(new CkvMesh()); });
   kvFactoryRegister(KV_CLASS_MORPHING_MESH, [] { return static_cast<IkvSerializable*>(new CkvMorphingMesh()); });
   kvFactoryRegister(KV_CLASS_SKINNED_MESH, [] { return static_cast<IkvSerializable*>(new CkvSkinnedMesh()); });
+  kvFactoryRegister(KV_CLASS_SPRITE, [] { return static_cast<IkvSerializable*>(new CkvSprite()); });
+  kvFactoryRegister(KV_CLASS_RAY_INTERSECTION, [] { return static_cast<IkvSerializable*>(new CkvRayIntersection()); });
+  kvFactoryRegister(KV_CLASS_STAGESET, [] { return static_cast<IkvSerializable*>(new CkvStageset()); });
+  kvFactoryRegister(KV_CLASS_COMPRESSED_IMAGE2D,
+                    [] { return static_cast<IkvSerializable*>(new CkvCompressedImage2D()); });
 }

@@ -7,6 +7,7 @@
 #include "engine3d/math/CkvMath.h"
 #include "engine3d/runtime/CkvObjectFactory.h"
 #include "engine3d/scene/CkvFamilySupport.h"
+#include "engine3d/scene/CkvSprite.h"
 
 CkvBackground::CkvBackground()
     : m_color(0),
@@ -93,6 +94,12 @@ CkvObject3D* CkvBackground::duplicate() {
 }
 
 void kvCropSizeOf(CkvObject3D* object, float* width, float* height) {
+  if (object->getClassID() == KV_CLASS_SPRITE) {
+    const CkvSprite* s = static_cast<const CkvSprite*>(object);
+    *width = s->getCropWidth();
+    *height = s->getCropHeight();
+    return;
+  }
   if (object->getClassID() != KV_CLASS_BACKGROUND) return;
   const CkvBackground* b = static_cast<const CkvBackground*>(object);
   *width = b->getCropWidth();

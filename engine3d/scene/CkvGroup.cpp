@@ -1,11 +1,14 @@
 #include "engine3d/scene/CkvGroup.h"
 
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
+#include "engine3d/math/CkvMath.h"
 #include "engine3d/runtime/CkvObjectFactory.h"
 #include "engine3d/scene/CkvBackground.h"
 #include "engine3d/scene/CkvCamera.h"
 #include "engine3d/scene/CkvFamilySupport.h"
 #include "engine3d/scene/CkvLight.h"
+#include "engine3d/scene/CkvPicking.h"
+#include "engine3d/scene/CkvRayIntersection.h"
 
 // ---- Group ----
 
@@ -203,20 +206,29 @@ uint32_t group_removeChild(SkvHandle* self, SkvHandle* child) {
   });
 }
 
-// Picking is not part of this build: both entries refuse with the state error.
-uint32_t group_pickNode(SkvHandle*, int32_t, const float*, const float*, SkvHandle*, uint8_t* out) {
+uint32_t group_pickNode(SkvHandle* self, int32_t scope, const float* origin, const float* direction,
+                        SkvHandle* intersection, uint8_t* out) {
   return kvTrap([&] {
-    if (!out) kvLeave(KV_ERR_NULL_POINTER);
+    if (!out || !origin || !direction) kvLeave(KV_ERR_NULL_POINTER);
     *out = 0;
-    kvLeave(KV_ERR_ILLEGAL_STATE);
+    const CkvVector3D o = {kvCheckFloat(origin[0]), kvCheckFloat(origin[1]), kvCheckFloat(origin[2])};
+    const CkvVector3D d = {kvCheckFloat(direction[0]), kvCheckFloat(direction[1]), kvCheckFloat(direction[2])};
+    CkvRayIntersection* result = kvArgumentOf<CkvRayIntersection>(intersection, KV_CLASS_RAY_INTERSECTION);
+    *out = kvPickNode(groupOf(self), scope, o, d, result) ? 1 : 0;
   });
 }
 
-uint32_t group_pickCamera(SkvHandle*, int32_t, float, float, SkvHandle*, SkvHandle*, uint8_t* out) {
+uint32_t group_pickCamera(SkvHandle* self, int32_t scope, float x, float y, SkvHandle* camera,
+                          SkvHandle* intersection, uint8_t* out) {
   return kvTrap([&] {
     if (!out) kvLeave(KV_ERR_NULL_POINTER);
     *out = 0;
-    kvLeave(KV_ERR_ILLEGAL_STATE);
+    kvCheckFloat(x);
+    kvCheckFloat(y);
+    CkvCamera* c = kvArgumentOf<CkvCamera>(camera, KV_CLASS_CAMERA);
+    if (!c) kvLeave(KV_ERR_NULL_POINTER);
+    CkvRayIntersection* result = kvArgumentOf<CkvRayIntersection>(intersection, KV_CLASS_RAY_INTERSECTION);
+    *out = kvPickCamera(groupOf(self), scope, x, y, c, result) ? 1 : 0;
   });
 }
 

@@ -1,5 +1,6 @@
 #include "engine3d/scene/CkvTransform.h"
 
+#include "engine3d/geometry/CkvVertexArray.h"
 #include "engine3d/math/CkvMath.h"
 #include "engine3d/math/CkvQuaternion.h"
 #include "engine3d/runtime/CkvObjectFactory.h"
@@ -157,13 +158,24 @@ uint32_t transform_postTranslate(SkvHandle* self, const float* translation) {
 }
 
 uint32_t transform_transform(SkvHandle* self, SkvHandle* vertexArray, int32_t count, float* out, int32_t w) {
-  (void)self;
-  (void)count;
-  (void)w;
   return kvTrap([&] {
-    if (!kvHandleObject(vertexArray) || !out) kvLeave(KV_ERR_NULL_POINTER);
-    // Vertex arrays are not part of this build yet: no handle can name one.
-    kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
+    CkvRefCount* object = kvHandleObject(vertexArray);
+    if (!object || !out) kvLeave(KV_ERR_NULL_POINTER);
+    if (object->getClassID() != KV_CLASS_VERTEX_ARRAY) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
+    const CkvVertexArray* array = kvObjectOf<CkvVertexArray>(vertexArray);
+    const int32_t vertices = array->getVertexCount();
+    const int32_t components = array->getComponentCount();
+    if (static_cast<int64_t>(count) < 4 * static_cast<int64_t>(vertices)) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
+    if (components != 2 && components != 3) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
+    const CkvMatrix& m = CkvTransform::fromHandle(self)->matrix();
+    const float pw = w ? 1.0f : 0.0f;
+    // The stored integers as they are: the vertex buffer's scale and bias do not apply.
+    for (int32_t i = 0; i < vertices; ++i) {
+      const float x = static_cast<float>(array->getComponent(i, 0));
+      const float y = static_cast<float>(array->getComponent(i, 1));
+      const float z = components == 3 ? static_cast<float>(array->getComponent(i, 2)) : 0.0f;
+      m.transform4(x, y, z, pw, out + 4 * i);
+    }
   });
 }
 

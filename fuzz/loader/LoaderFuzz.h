@@ -14,7 +14,7 @@
 
 namespace loader_fuzz {
 inline long g_live = 0;
-constexpr size_t kLargest = 16u << 20;
+constexpr size_t kLargest = 4u << 20;
 
 inline void* Allocate(size_t size) {
     if (size > kLargest) return nullptr;

@@ -5,6 +5,7 @@
 #include "net/VmpDeviceInfo.h"
 
 #include "support/FuzzApp.h"
+#include "support/Loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,15 +28,8 @@ namespace {
 class Peer {
 public:
     Peer() {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(m_listener, 4) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            std::abort();
-        m_port = ntohs(address.sin_port);
+        m_listener = ListenOnLoopback(4, &m_port);
+        if (m_listener < 0) std::abort();
         std::thread([this] { Serve(); }).detach();
     }
 

@@ -6,18 +6,6 @@
 #include "graphics/display/CDisplayProgram.h"
 #include "platform/core/np_memory.h"
 
-namespace {
-
-// Vertex values of an int8 or int16 array.
-int16_t ReadValue(const uint8_t* vertex, unsigned index, uint32_t type) {
-    if (type == DataType_Int8) return static_cast<int8_t>(vertex[index]);
-    int16_t v;
-    np_memcpy(&v, vertex + 2 * index, sizeof v);
-    return v;
-}
-
-}  // namespace
-
 void CGraphics2d_Lite_OGLES::DestroyRecorder() {
     if (!m_pRecorder) return;
     m_pRecorder->~CDisplayListRecorder();
@@ -66,11 +54,9 @@ void CGraphics2d_Lite_OGLES::RecordPrimitive(Primitive primitive, int first, int
     if (!m_pRecorder->IsTreeRecording()) return;
     // Recorded fills keep 16-bit positions: sources of the 8- and 16-bit types.
     if (!m_pVertexData || first < 0 || count <= 0) return;
-    if (m_vertexType != DataType_Int8 && m_vertexType != DataType_Int16) return;
+    const unsigned stride = ReadableVertexStride();
+    if (!stride) return;
     const int components = m_vertexComponents;
-    if (components < 2 || components > 4) return;
-    const unsigned elementSize = m_vertexType == DataType_Int8 ? 1 : 2;
-    const unsigned stride = m_vertexStride > 0 ? static_cast<unsigned>(m_vertexStride) : components * elementSize;
     // One recorded draw holds at most what a buffer of the program takes.
     constexpr int kMaxVertices = 256;
     if (count > kMaxVertices) count = kMaxVertices;
@@ -78,9 +64,9 @@ void CGraphics2d_Lite_OGLES::RecordPrimitive(Primitive primitive, int first, int
     const uint8_t* source = static_cast<const uint8_t*>(m_pVertexData) + static_cast<size_t>(first) * stride;
     for (int i = 0; i < count; ++i) {
         const uint8_t* v = source + static_cast<size_t>(i) * stride;
-        vertices[i][0] = ReadValue(v, 0, m_vertexType);
-        vertices[i][1] = ReadValue(v, 1, m_vertexType);
-        vertices[i][2] = components >= 3 ? ReadValue(v, 2, m_vertexType) : 0;
+        vertices[i][0] = ReadVertexValue(v, 0, m_vertexType);
+        vertices[i][1] = ReadVertexValue(v, 1, m_vertexType);
+        vertices[i][2] = components >= 3 ? ReadVertexValue(v, 2, m_vertexType) : 0;
     }
     m_pRecorder->BeginDraw();
     m_pRecorder->AddFill(primitive, vertices, static_cast<unsigned>(count), components >= 3);

@@ -68,14 +68,6 @@ unsigned NextPowerOfTwo(unsigned n) {
     return p;
 }
 
-// Reads one vertex value of an int8 or int16 array.
-int ReadVertexValue(const uint8_t* vertex, unsigned index, uint32_t type) {
-    if (type == DataType_Int8) return static_cast<int8_t>(vertex[index]);
-    int16_t v;
-    __builtin_memcpy(&v, vertex + 2 * index, sizeof v);
-    return v;
-}
-
 }  // namespace
 
 bool CGraphics2d_Lite_OGLES::Pool::Reserve(uint32_t bytes) {
@@ -654,13 +646,26 @@ void CGraphics2d_Lite_OGLES::Draw(Primitive primitive, int first, int count) {
     if (alphaTest) glEnable(GL_ALPHA_TEST);
 }
 
+unsigned CGraphics2d_Lite_OGLES::ReadableVertexStride() const {
+    if (m_vertexType != DataType_Int8 && m_vertexType != DataType_Int16) return 0;
+    const int components = m_vertexComponents;
+    if (components < 2 || components > 4) return 0;
+    const unsigned elementSize = m_vertexType == DataType_Int8 ? 1 : 2;
+    return m_vertexStride > 0 ? static_cast<unsigned>(m_vertexStride) : components * elementSize;
+}
+
+int16_t CGraphics2d_Lite_OGLES::ReadVertexValue(const uint8_t* vertex, unsigned index, uint32_t type) {
+    if (type == DataType_Int8) return static_cast<int8_t>(vertex[index]);
+    int16_t v;
+    __builtin_memcpy(&v, vertex + 2 * index, sizeof v);
+    return v;
+}
+
 void CGraphics2d_Lite_OGLES::DrawRectangles(int first, int count) {
     if (!m_pVertexData || first < 0 || count < 2) return;
-    if (m_vertexType != DataType_Int8 && m_vertexType != DataType_Int16) return;
+    const unsigned stride = ReadableVertexStride();
+    if (!stride) return;
     const int components = m_vertexComponents;
-    if (components < 2 || components > 4) return;
-    const unsigned elementSize = m_vertexType == DataType_Int8 ? 1 : 2;
-    const unsigned stride = m_vertexStride > 0 ? static_cast<unsigned>(m_vertexStride) : components * elementSize;
     // A 3-component vertex takes four 16-bit slots, keeping each vertex 4-aligned.
     const int slots = components == 3 ? 4 : components;
     const int vertexBytes = slots * 2;
@@ -671,12 +676,12 @@ void CGraphics2d_Lite_OGLES::DrawRectangles(int first, int count) {
     for (int k = first; k + 1 < first + count; k += 2) {
         const uint8_t* c0 = source + static_cast<size_t>(k) * stride;
         const uint8_t* c1 = c0 + stride;
-        const int16_t x0 = static_cast<int16_t>(ReadVertexValue(c0, 0, m_vertexType));
-        const int16_t y0 = static_cast<int16_t>(ReadVertexValue(c0, 1, m_vertexType));
-        const int16_t x1 = static_cast<int16_t>(ReadVertexValue(c1, 0, m_vertexType));
-        const int16_t y1 = static_cast<int16_t>(ReadVertexValue(c1, 1, m_vertexType));
-        const int16_t z = components >= 3 ? static_cast<int16_t>(ReadVertexValue(c0, 2, m_vertexType)) : 0;
-        const int16_t w = components == 4 ? static_cast<int16_t>(ReadVertexValue(c0, 3, m_vertexType)) : 0;
+        const int16_t x0 = ReadVertexValue(c0, 0, m_vertexType);
+        const int16_t y0 = ReadVertexValue(c0, 1, m_vertexType);
+        const int16_t x1 = ReadVertexValue(c1, 0, m_vertexType);
+        const int16_t y1 = ReadVertexValue(c1, 1, m_vertexType);
+        const int16_t z = components >= 3 ? ReadVertexValue(c0, 2, m_vertexType) : 0;
+        const int16_t w = components == 4 ? ReadVertexValue(c0, 3, m_vertexType) : 0;
         const int16_t corners[kQuadVertices][2] = {{x0, y0}, {x0, y1}, {x1, y0}, {x1, y1}};
         int16_t* out = reinterpret_cast<int16_t*>(m_primitivePool.data);
         for (int v = 0; v < kQuadVertices; ++v) {

@@ -131,6 +131,11 @@ private:
     void ApplyColor() const;
     void SetColorEntry(uint32_t packed, int32_t a, int32_t r, int32_t g, int32_t b);
     void DrawRectangles(int first, int count);
+    // The byte stride of the vertex array when its positions can be read back on
+    // the CPU (2 to 4 components of the 8- or 16-bit types), else 0.
+    unsigned ReadableVertexStride() const;
+    // The value of component index of one vertex of such an array.
+    static int16_t ReadVertexValue(const uint8_t* vertex, unsigned index, uint32_t type);
     Matrix& TopMatrix() { return m_pMatrices[m_matrixCount - 1]; }
     void MarkTransform(uint32_t bits);
     // Target size; false without a target surface.

@@ -3,6 +3,8 @@
 // for each connection it reads the request (header and Content-Length body),
 // sends the reply in the given pieces, each after its delay, then closes or stays
 // silent. It stops when the object goes.
+#include "support/Loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,19 +34,8 @@ public:
     // Connection i is answered with replies[i], the last one with every later one.
     explicit LoopbackPeer(std::vector<std::vector<Piece>> replies, End end = CLOSE)
         : m_replies(std::move(replies)), m_end(end) {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(m_listener, 4) != 0 ||
-            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-            if (m_listener >= 0) close(m_listener);
-            m_listener = -1;
-            return;
-        }
-        m_port = ntohs(address.sin_port);
+        m_listener = ListenOnLoopback(4, &m_port);
+        if (m_listener < 0) return;
         m_thread = std::thread([this] { Serve(); });
     }
     explicit LoopbackPeer(const std::string& reply) : LoopbackPeer(std::vector<Piece>{{reply, 0}}) {}

@@ -10,8 +10,9 @@
 #include "platform/core/CSingleton.h"
 
 #include "support/GlContext.h"
+#include "support/HostDoubles.h"
+#include "support/ModulePack.h"
 #include "support/TempDir.h"
-#include "tools/mkpack/PackBuilder.h"
 
 #include "LoopbackPeer.h"
 #include "StatsServer.h"
@@ -24,17 +25,6 @@
 #include <vector>
 
 namespace {
-
-void OnVibration(int, int) {}
-void OnInitAudio(int, int, int) {}
-void OnWriteAudio(const void*, int) {}
-void OnSoundEvent(int) {}
-void OnVoid() {}
-void OnIntEvent(int) {}
-void OnPlatformRequest(const char*, int) {}
-int OnMovieEvent(int, const char*, int) { return 0; }
-int OnOemAudio() { return 0; }
-void OnMp3Event(int, int, int) {}
 
 // The keys of a statistics text in order, without values and times.
 std::vector<std::string> Keys(const std::string& text) {
@@ -52,18 +42,9 @@ class StatsModule : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_gl.ok());
-        mkpack::BuildResult pack;
-        ASSERT_TRUE(mkpack::BuildPack("aggregate 0x0001 CAggregateResource consecutive\n"
-                                      "member 0x0001 text/plain str=\"OK\"\n"
-                                      "end\n"
-                                      "locale en English 0x0001\n",
-                                      m_storage.path(), pack))
-            << pack.error;
-        ASSERT_TRUE(mkpack::WriteWholeFile(m_storage.file("tv7k.big"), pack.pack));
-        JNILink_setJavaGeneratedConstants(0, 0, 0, 0, 0);
-        JNILink_initCallbacks(OnVibration, OnInitAudio, OnWriteAudio, OnSoundEvent, OnVoid, OnVoid, OnIntEvent,
-                              OnVoid, OnVoid, OnPlatformRequest, OnMovieEvent, OnIntEvent, OnVoid, OnIntEvent,
-                              OnOemAudio, OnMp3Event);
+        const std::string packError = WriteModulePack(m_storage);
+        ASSERT_TRUE(packError.empty()) << packError;
+        InstallHostDoubles();
         const std::string path = m_storage.path();
         JNILink_initStoreDirPath(path.c_str(), static_cast<int>(path.size()));
     }

@@ -75,6 +75,22 @@ inline size_t PngRowBytes(const PngImage& s)
     return (size_t(s.width) * channels * s.bitDepth + 7) / 8;
 }
 
+// An image of one value throughout (every sample 0x40; a palette image every byte
+// 0x01 over a red, green and blue palette), where a test is about the format and
+// not the pixels.
+inline PngImage UniformPng(int width, int height, int bitDepth, int colorType)
+{
+    PngImage s;
+    s.width = width;
+    s.height = height;
+    s.bitDepth = bitDepth;
+    s.colorType = colorType;
+    s.rows.assign(PngRowBytes(s) * s.height, colorType == PNG_COLOR_TYPE_PALETTE ? 0x01 : 0x40);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        s.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    return s;
+}
+
 // RGBA bytes, row by row, top row first; empty when libpng refuses the file.
 inline std::vector<uint8_t> ReferenceRGBA(const std::string& file)
 {

@@ -121,3 +121,17 @@ public:
     }
     int GetDescription(Description&) override { return 0; }
 };
+
+// The same of a chosen size.
+class SizedSurface : public TenByTenSurface {
+public:
+    SizedSurface(unsigned w, unsigned h) : m_w(w), m_h(h) {}
+    int GetWidthAndHeight(unsigned int& w, unsigned int& h) override {
+        w = m_w;
+        h = m_h;
+        return 1;
+    }
+
+private:
+    unsigned m_w, m_h;
+};

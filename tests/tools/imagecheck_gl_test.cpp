@@ -21,16 +21,7 @@ struct Kind {
 };
 
 std::vector<Kind> Kinds() {
-    const auto image = [](int depth, int colorType) {
-        PngImage s;
-        s.width = 5;
-        s.height = 3;
-        s.bitDepth = depth;
-        s.colorType = colorType;
-        s.rows.assign(PngRowBytes(s) * s.height, colorType == PNG_COLOR_TYPE_PALETTE ? 0x01 : 0x40);
-        if (colorType == PNG_COLOR_TYPE_PALETTE) s.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-        return s;
-    };
+    const auto image = [](int depth, int colorType) { return UniformPng(5, 3, depth, colorType); };
     std::vector<Kind> kinds = {
         {"rgb", image(8, PNG_COLOR_TYPE_RGB)},
         {"rgba", image(8, PNG_COLOR_TYPE_RGB_ALPHA)},

@@ -1,31 +1,16 @@
 // The mkpack program as a build runs it.
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
 RunResult Mkpack(const std::string& args, const char* streams = " 2>&1") {
-    const std::string cmd = std::string(MKPACK_PATH) + " " + args + streams;
-    RunResult r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return Shell(std::string(MKPACK_PATH) + " " + args + streams);
 }
 
 TEST(MkpackCliTest, BuildsListsAndWritesDependencies) {

@@ -135,20 +135,7 @@ TEST(MkpackTest, ManifestErrorsNameTheirLine) {
 // written: what it refuses stops the pack with the line, the file and the reason.
 TEST(MkpackTest, RefusesImagesTheModuleCannotDecode) {
     TempDir dir;
-    const auto image = [](int depth, int colorType) {
-        PngImage s;
-        s.width = 4;
-        s.height = 3;
-        s.bitDepth = depth;
-        s.colorType = colorType;
-        const int channels = colorType == PNG_COLOR_TYPE_RGB ? 3 : colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
-        s.rows.assign(size_t(s.width) * s.height * channels * depth / 8, 0x40);
-        if (colorType == PNG_COLOR_TYPE_PALETTE) {
-            s.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-            s.rows.assign(s.rows.size(), 0x01);
-        }
-        return s;
-    };
+    const auto image = [](int depth, int colorType) { return UniformPng(4, 3, depth, colorType); };
     PngImage interlaced = image(8, PNG_COLOR_TYPE_RGB);
     interlaced.interlace = true;
     PngImage partlyTransparent = image(8, PNG_COLOR_TYPE_PALETTE);

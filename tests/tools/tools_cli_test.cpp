@@ -1,31 +1,13 @@
 // The command lines of mkfont, mkimage and mksound: help on request, and values
 // outside their range refused with the option's name.
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-RunResult Shell(const std::string& command) {
-    RunResult r{-1, ""};
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
 
 TEST(ToolsCliTest, HelpGoesToStdoutWithStatusZero) {
     const struct {

@@ -3,7 +3,8 @@
 // sets and a message pool over the test application, a recorder of posted
 // answers, a stand-in graphics device whose target has a chosen size, a recording
 // 2D renderer that also tracks translations and the clip, a fixed-width font
-// (every character 8 x 10) and plain surfaces of any size.
+// (every character 8 x 10) and plain surfaces of any size (SizedSurface, from
+// support/Recording2d.h).
 #include "support/AppEnvironment.h"
 #include "support/Recording2d.h"
 
@@ -120,20 +121,6 @@ private:
     }
     CEventListener m_listener;
     std::vector<uint32_t> m_ids;
-};
-
-// A surface of a chosen size that is never drawn for real.
-class SizedSurface : public TenByTenSurface {
-public:
-    SizedSurface(unsigned w, unsigned h) : m_w(w), m_h(h) {}
-    int GetWidthAndHeight(unsigned int& w, unsigned int& h) override {
-        w = m_w;
-        h = m_h;
-        return 1;
-    }
-
-private:
-    unsigned m_w, m_h;
 };
 
 // A graphics device whose target is a surface of a chosen size.

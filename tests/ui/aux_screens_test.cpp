@@ -82,7 +82,8 @@ TEST_F(Logo, TimelineUnderFixedSteps) {
     const Point points[] = {
         {200, false, 0, 0, 0},    {250, false, 0, 0, 0},  {500, true, 423, 0, 97},  {750, true, 366, 110, 97},
         {1000, true, 310, 0, 97}, {1700, true, 151, 70, 97}, {1750, true, 140, 110, 97}, {2000, true, 140, 110, 97},
-        {2050, true, 140, 110, 129}, {2250, true, 140, 110, 129}, {2300, true, 140, 110, 200}, {3200, true, 140, 110, 200},
+        {2050, true, 140, 110, 129}, {2250, true, 140, 110, 129}, {2300, true, 140, 110, 200},
+        {3200, true, 140, 110, 200},
     };
     for (const Point& p : points) {
         RunTo(p.timer);
@@ -104,7 +105,8 @@ TEST_F(Logo, FadesDuringTheLastHalfSecond) {
     CKavLogoScreen::Placement p{};
     const struct {
         int timer, alpha;
-    } cases[] = {{2000, 0x10000}, {2999, 0x10000}, {3000, 0x10000}, {3125, 0xC000}, {3250, 0x8000}, {3249, 0x10000 - (249 << 16) / 500}};
+    } cases[] = {{2000, 0x10000}, {2999, 0x10000}, {3000, 0x10000},
+                 {3125, 0xC000},  {3250, 0x8000},  {3249, 0x10000 - (249 << 16) / 500}};
     for (const auto& c : cases) {
         ASSERT_TRUE(CKavLogoScreen::PlaceLogo(c.timer, 480, 320, 200, 100, p));
         EXPECT_EQ(p.alpha, c.alpha) << c.timer;

@@ -8,6 +8,12 @@ one file per request: request-NNNN.body (the raw body) and, when the request has
 one, request-NNNN.dat (the percent-decoded "dat" part). Fault modes let tests
 see how the client copes.
 
+With --files DIR it also answers the other scripts of the service from files
+the caller put there: the payload of "alert_1_1.php" is DIR/alerts.xml, that of
+"download_1_0.php" the file DIR/<f> named by the request's "f" part (a plain
+file name; anything else gets an empty payload), and that of any other script
+NAME.php the file DIR/NAME.txt (empty when missing).
+
 Prints "PORT <port> PID <pid>" on its first line once it listens.
 """
 import argparse
@@ -40,7 +46,8 @@ def parse_parts(body):
 
 
 class Service:
-    def __init__(self, folder, mode, delay):
+    def __init__(self, folder, mode, delay, files=None):
+        self.files = files
         self.folder = folder
         self.mode = mode
         self.delay = delay
@@ -80,6 +87,25 @@ class Service:
         return uid
 
 
+def script_payload(service, script, parts):
+    """The payload of a script other than the statistics one, from the files folder."""
+    folder = service.files
+    if script == "alert_1_1.php":
+        name = "alerts.xml"
+    elif script == "download_1_0.php":
+        name = urllib.parse.unquote(parts.get("f", b"").decode("latin-1"))
+        # Only plain names inside the folder are served.
+        if not name or name != os.path.basename(name) or name in (".", ".."):
+            return b""
+    else:
+        name = os.path.splitext(script)[0] + ".txt"
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        return b""
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def make_handler(service):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -115,7 +141,11 @@ def make_handler(service):
                 return
             if mode == "slow":
                 time.sleep(service.delay)
-            reply = b"|%d~stats|OK" % service.user_id(parts)
+            script = os.path.basename(urllib.parse.urlparse(self.path).path)
+            payload = b"OK"
+            if service.files and script != "statistics_1_0.php":
+                payload = script_payload(service, script, parts)
+            reply = b"|%d~stats|" % service.user_id(parts) + payload
             self.send_response(200)
             self.send_header("Connection", "close")
             if mode == "chunked":
@@ -141,12 +171,14 @@ def main():
                         help="ok; slow (answer after --delay); close (close without answering); chunked "
                              "(chunked reply); 404 or 500 (that status); garbage (bytes that are not HTTP)")
     parser.add_argument("--delay", type=float, default=2.0, help="seconds before a slow answer")
+    parser.add_argument("--files", default=None,
+                        help="folder whose files answer the other scripts (alerts, downloads, clients)")
     parser.add_argument("--idle-exit", type=float, default=120.0,
                         help="stop after this many seconds without a request (0: never)")
     args = parser.parse_args()
 
     os.makedirs(args.dir, exist_ok=True)
-    service = Service(args.dir, args.mode, args.delay)
+    service = Service(args.dir, args.mode, args.delay, args.files)
 
     class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         daemon_threads = True

@@ -76,7 +76,8 @@ void CButtonWidget::Layout() {
 
 void CButtonWidget::Paint() {
     const int W = m_rect.width;
-    if (!GetTransparent()) CDrawUtil::Fill(0, 0, W, m_rect.height, m_backgroundColor, ICGraphics2d::Primitive_Rectangles);
+    if (!GetTransparent())
+        CDrawUtil::Fill(0, 0, W, m_rect.height, m_backgroundColor, ICGraphics2d::Primitive_Rectangles);
     const int left = W / 2 - m_buttonWidth / 2;
     if (GetFocus())
         CDrawUtil::Fill(left, 0, W / 2 + m_buttonWidth / 2, m_contentHeight, m_highlightColor,

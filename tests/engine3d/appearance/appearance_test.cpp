@@ -6,6 +6,7 @@
 #include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/appearance/CkvImage2D.h"
 #include "engine3d/appearance/CkvTexture2D.h"
+#include "engine3d/scene/CkvFamilySupport.h"
 #include "engine3d/scene/SceneGraphFixture.h"
 
 namespace {
@@ -240,4 +241,28 @@ TEST_F(AppearanceTest, TextureImagesAndModes) {
   EXPECT_TRUE(Same(Keep(image), good));
   texture2d_getWrappingS(copy, &v);
   EXPECT_EQ(v, 240);
+}
+
+TEST_F(AppearanceTest, InterfaceTablesHoldTheOperationsInSlotOrder) {
+  const struct {
+    int32_t publicId;
+    int32_t slot;
+    TkvOperation operation;
+  } slots[] = {
+      {PUB_APPEARANCE, 19, kvOp(&appearance_getLayer)},
+      {PUB_APPEARANCE, 30, kvOp(&appearance_setTexture)},
+      {PUB_MATERIAL, 19, kvOp(&material_getShininess)},
+      {PUB_MATERIAL, 24, kvOp(&material_setColor)},
+      {PUB_COMPOSITING_MODE, 19, kvOp(&compositingmode_getAlphaThreshold)},
+      {PUB_COMPOSITING_MODE, 33, kvOp(&compositingmode_setDepthOffset)},
+      {PUB_POLYGON_MODE, 19, kvOp(&polygonmode_getCulling)},
+      {PUB_POLYGON_MODE, 30, kvOp(&polygonmode_setTwoSidedLightingEnable)},
+      {PUB_TEXTURE2D, 31, kvOp(&transformable_setTransform)},
+      {PUB_TEXTURE2D, 32, kvOp(&texture2d_initialize)},
+      {PUB_TEXTURE2D, 44, kvOp(&texture2d_setFiltering)},
+  };
+  for (const auto& s : slots) {
+    SkvHandle* h = New(s.publicId);
+    EXPECT_EQ(Slot(h, s.slot), s.operation) << "class " << s.publicId << " slot " << s.slot;
+  }
 }

@@ -158,10 +158,11 @@ inline mkm3g::Bytes MeshBody(uint32_t vertexBuffer, const std::vector<Submesh>& 
 }
 
 // A scene file of the records (type, body) after the header.
-inline mkm3g::Bytes SceneOf(const std::vector<std::pair<uint8_t, mkm3g::Bytes>>& records) {
+inline mkm3g::Bytes SceneOf(const std::vector<std::pair<uint8_t, mkm3g::Bytes>>& records,
+                            mkm3g::Compression compression = mkm3g::Compression::ZLib) {
     mkm3g::SceneFile file;
     file.Header();
-    file.BeginSection(mkm3g::Compression::ZLib);
+    file.BeginSection(compression);
     for (const auto& r : records) file.Add(r.first, r.second);
     return file.Build();
 }

@@ -397,7 +397,9 @@ TEST_F(GeometryTest, ImplicitStripRanges) {
         const uint32_t rc = trianglestriparray_initializeImplicit(t, c.first, static_cast<int32_t>(c.lengths.size()),
                                                                   c.lengths.data() ? c.lengths.data() : &c.first);
         EXPECT_EQ(rc, c.expected) << c.first;
-        if (rc == 0) EXPECT_EQ(static_cast<CkvIndexBuffer*>(CkvObject3D::fromHandle(t))->getMaxIndex(), c.maxIndex);
+        if (rc == 0) {
+            EXPECT_EQ(static_cast<CkvIndexBuffer*>(CkvObject3D::fromHandle(t))->getMaxIndex(), c.maxIndex);
+        }
     }
     EXPECT_EQ(trianglestriparray_initializeImplicit(t, 0, 1, nullptr), kNull);
     velmorhandle_Release(t);

@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "SceneGraphFixture.h"
+#include "engine3d/scene/CkvBackground.h"
+#include "engine3d/scene/CkvCamera.h"
+#include "engine3d/scene/CkvFog.h"
 #include "engine3d/scene/CkvGroup.h"
 #include "engine3d/scene/CkvLight.h"
 #include "engine3d/scene/CkvNode.h"
+#include "engine3d/scene/CkvFamilySupport.h"
 #include "engine3d/scene/CkvTransform.h"
 
 namespace {
@@ -396,4 +400,76 @@ TEST_F(NodeTest, DuplicateKeepsAlignmentInsideTheCopy) {
   ASSERT_EQ(node_getAlignmentReference(copyN, 147, &y), 0u);
   EXPECT_TRUE(Same(Keep(z), copyTarget));
   EXPECT_TRUE(Same(Keep(y), outside));
+}
+
+TEST_F(NodeTest, InterfaceTablesHoldTheOperationsInSlotOrder) {
+  const struct {
+    int32_t publicId;
+    int32_t slot;
+    TkvOperation operation;
+  } slots[] = {
+      {PUB_TRANSFORM, 3, kvOp(&transform_initializeCopy)},
+      {PUB_TRANSFORM, 16, kvOp(&transform_transpose)},
+      {PUB_GROUP, 18, kvOp(&object3d_duplicate)},
+      {PUB_GROUP, 19, kvOp(&transformable_getTranslation)},
+      {PUB_GROUP, 31, kvOp(&transformable_setTransform)},
+      {PUB_GROUP, 32, kvOp(&node_getParent)},
+      {PUB_GROUP, 41, kvOp(&node_getTransformTo)},
+      {PUB_GROUP, 45, kvOp(&node_align)},
+      {PUB_GROUP, 46, kvOp(&group_getChildCount)},
+      {PUB_GROUP, 51, kvOp(&group_pickCamera)},
+      {PUB_WORLD, 48, kvOp(&group_addChild)},
+      {PUB_WORLD, 52, kvOp(&world_getActiveCamera)},
+      {PUB_WORLD, 55, kvOp(&world_setBackground)},
+      {PUB_CAMERA, 46, kvOp(&camera_getProjectionParams)},
+      {PUB_CAMERA, 50, kvOp(&camera_setPerspective)},
+      {PUB_LIGHT, 46, kvOp(&light_getMode)},
+      {PUB_LIGHT, 59, kvOp(&light_setAttenuation)},
+      {PUB_FOG, 19, kvOp(&fog_getColor)},
+      {PUB_FOG, 27, kvOp(&fog_setLinear)},
+      {PUB_BACKGROUND, 22, kvOp(&background_setImage)},
+      {PUB_BACKGROUND, 34, kvOp(&background_setCrop)},
+  };
+  for (const auto& s : slots) {
+    SkvHandle* h = New(s.publicId);
+    EXPECT_EQ(Slot(h, s.slot), s.operation) << "class " << s.publicId << " slot " << s.slot;
+  }
+}
+
+TEST_F(NodeTest, DuplicateUnderAllocationFailureLeavesNothingBehind) {
+  SkvHandle* world = New(PUB_WORLD);
+  SkvHandle* group = Child(world, PUB_GROUP);
+  SkvHandle* camera = Child(group, PUB_CAMERA);
+  SkvHandle* light = Child(world, PUB_LIGHT);
+  Translate(camera, 1, 2, 3);
+  const float quarter[4] = {90, 0, 1, 0};
+  ASSERT_EQ(transformable_setOrientation(light, quarter), 0u);
+  ASSERT_EQ(node_setAlignment(light, camera, 145, nullptr, 144), 0u);
+  ASSERT_EQ(world_setActiveCamera(world, camera), 0u);
+  object3d_setUserParameter(group, 5, 3, reinterpret_cast<const uint8_t*>("abc"));
+  // A first copy, so that the handle and table blocks exist before counting.
+  SkvHandle* copy = nullptr;
+  ASSERT_EQ(object3d_duplicate(world, &copy), 0u);
+  velmorhandle_Release(copy);
+
+  bool succeeded = false;
+  int failures = 0;
+  for (int64_t k = 0; k < 200 && !succeeded; ++k) {
+    const int64_t live = engine_harness::g_live;
+    engine_harness::g_failAt = engine_harness::g_allocations + k;
+    copy = nullptr;
+    const uint32_t result = object3d_duplicate(world, &copy);
+    engine_harness::g_failAt = -1;
+    if (result == 0) {
+      succeeded = true;
+      velmorhandle_Release(copy);
+    } else {
+      ++failures;
+      EXPECT_EQ(result, 0x10001u) << "failing allocation " << k;
+      EXPECT_EQ(copy, nullptr);
+    }
+    EXPECT_EQ(engine_harness::g_live, live) << "failing allocation " << k;
+  }
+  EXPECT_TRUE(succeeded);
+  EXPECT_GT(failures, 10);  // every block of the copy was tried
 }

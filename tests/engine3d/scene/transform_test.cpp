@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "SceneGraphFixture.h"
+#include "engine3d/geometry/CkvVertexArray.h"
 #include "engine3d/math/CkvMatrix.h"
 #include "engine3d/scene/CkvTransform.h"
 #include "engine3d/scene/CkvTransformable.h"
@@ -291,4 +292,29 @@ TEST_F(TransformableTest, DuplicateCopiesTheComponents) {
   transformable_setTransform(g, nullptr);
   transformable_getTransform(copy, b);
   EXPECT_EQ(CkvTransform::fromHandle(b)->matrix().m[4], 0.5f);
+}
+
+TEST_F(TransformTest, TransformsTheRawComponentsOfAVertexArray) {
+  SkvHandle* t = New(PUB_TRANSFORM);
+  const float by10[3] = {10, 0, 0};
+  ASSERT_EQ(transform_postTranslate(t, by10), 0u);
+  SkvHandle* flat = New(29);
+  ASSERT_EQ(vertexarray_initialize(flat, 2, 2, 2), 0u);
+  const int16_t xy[4] = {1, 2, -3, 4};
+  ASSERT_EQ(vertexarray_set16(flat, 0, 2, 4, xy), 0u);
+  float out[8];
+  ASSERT_EQ(transform_transform(t, flat, 8, out, 0), 0u);
+  const float noTranslation[8] = {1, 2, 0, 0, -3, 4, 0, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(out[i], noTranslation[i]) << i;
+  ASSERT_EQ(transform_transform(t, flat, 8, out, 1), 0u);
+  EXPECT_EQ(out[0], 11.0f);
+  EXPECT_EQ(out[3], 1.0f);
+
+  EXPECT_EQ(transform_transform(t, flat, 7, out, 1), R_ARGUMENT);
+  EXPECT_EQ(transform_transform(t, nullptr, 8, out, 1), R_NULL);
+  EXPECT_EQ(transform_transform(t, flat, 8, nullptr, 1), R_NULL);
+  EXPECT_EQ(transform_transform(t, t, 8, out, 1), R_ARGUMENT);
+  SkvHandle* quad = New(29);
+  ASSERT_EQ(vertexarray_initialize(quad, 1, 4, 1), 0u);
+  EXPECT_EQ(transform_transform(t, quad, 8, out, 1), R_ARGUMENT);
 }

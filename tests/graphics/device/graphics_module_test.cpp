@@ -10,8 +10,8 @@
 #include "platform/core/CApplet.h"
 #include "platform/android/kavjni.h"
 #include "support/GlContext.h"
+#include "support/ModulePack.h"
 #include "support/TempDir.h"
-#include "tools/mkpack/PackBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,8 @@ protected:
         png.colorType = PNG_COLOR_TYPE_RGB;
         png.rows = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         ASSERT_FALSE(WritePng(m_storage, "image.png", png).empty());
-        mkpack::BuildResult pack;
-        ASSERT_TRUE(mkpack::BuildPack("resource 0x0010 image/png file=image.png\n"
-                                      "aggregate 0x0001 CAggregateResource consecutive\n"
-                                      "member 0x0001 text/plain str=\"OK\"\n"
-                                      "end\n"
-                                      "locale en English 0x0001\n",
-                                      m_storage.path(), pack))
-            << pack.error;
-        ASSERT_TRUE(mkpack::WriteWholeFile(m_storage.file("tv7k.big"), pack.pack));
+        const std::string packError = WriteModulePack(m_storage, "resource 0x0010 image/png file=image.png\n");
+        ASSERT_TRUE(packError.empty()) << packError;
         const std::string path = m_storage.path();
         JNILink_initStoreDirPath(path.c_str(), static_cast<int>(path.size()));
         ASSERT_EQ(JNILink_init(800, 480, 1024, "en_US", "en", "test-device", "1", "0", "0", "test"), 0);

@@ -5,8 +5,7 @@
 #include "graphics/display/CDisplayProgram.h"
 #include "graphics/display/CVertexBuffer.h"
 
-#include "support/AppFixture.h"
-#include "support/Recording2d.h"
+#include "support/Recording2dFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +30,7 @@ ICGraphics2d::IDisplayProgram::CreationInfo Info(uint16_t poolWords, uint16_t fu
     return info;
 }
 
-class DisplayProgram : public AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        m_pApp->m_pGraphics2d = &renderer;
-    }
-    void TearDown() override {
-        m_pApp->m_pGraphics2d = nullptr;
-        AppFixture::TearDown();
-    }
-    Recording2d renderer;
-};
+class DisplayProgram : public Recording2dFixture {};
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 // Bitmap fonts: parsing the metrics (both encodings, damaged blocks), glyph and
 // control lookup, measuring, and painting glyph by glyph through the renderer
 // the application caches.
-#include "support/AppFixture.h"
-#include "support/Recording2d.h"
+#include "support/Recording2dFixture.h"
 
 #include "graphics/render2d/CGraphicFont.h"
 #include "graphics/render2d/ICRenderText2d.h"
@@ -198,19 +197,13 @@ TEST(FontTokens, ClassesOfCharacters) {
 }
 
 
-class FontPaint : public AppFixture {
+class FontPaint : public Recording2dFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_pApp->m_pGraphics2d = &renderer;
+        Recording2dFixture::SetUp();
         Parse(font, Metrics(0, 10, 1, 0, {{'A', 0, 0, 4, 6, 1, 2, 5}, {'B', 8, 3, 6, 6, 0, -1, 7}}, {{' ', 3}}));
         font.SetFontImage(&image);
     }
-    void TearDown() override {
-        m_pApp->m_pGraphics2d = nullptr;
-        AppFixture::TearDown();
-    }
-    Recording2d renderer;
     TenByTenSurface image;
     CGraphicFont font;
 };

@@ -1,7 +1,6 @@
 // Word wrapping for a font and a width, and the drawing helpers' calls on the
 // renderer the application caches.
-#include "support/AppFixture.h"
-#include "support/Recording2d.h"
+#include "support/Recording2dFixture.h"
 
 #include "graphics/render2d/CGraphicFont.h"
 #include "graphics/render2d/CTextParser.h"
@@ -114,18 +113,7 @@ TEST(WordWrap, AWidthBelowTheFirstCharacterOfARealFont) {
     EXPECT_EQ(parser.GetNumLines(), 2);
 }
 
-class DrawHelpers : public AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        m_pApp->m_pGraphics2d = &renderer;
-    }
-    void TearDown() override {
-        m_pApp->m_pGraphics2d = nullptr;
-        AppFixture::TearDown();
-    }
-    Recording2d renderer;
-};
+class DrawHelpers : public Recording2dFixture {};
 
 TEST_F(DrawHelpers, FillSwitchesAlphaTestOffOnlyForOpaqueColours) {
     CDrawUtil::Fill(1, 2, 30, 40, 0xF0FFFFFF, ICGraphics2d::Primitive_Rectangles);

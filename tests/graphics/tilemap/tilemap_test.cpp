@@ -2,8 +2,7 @@
 // position and source rectangle.
 #include "graphics/tilemap/CTileMap.h"
 
-#include "support/AppFixture.h"
-#include "support/Recording2d.h"
+#include "support/Recording2dFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +11,6 @@
 namespace {
 
 constexpr int32_t kOne = 0x10000;
-
-class SizedSurface : public TenByTenSurface {
-public:
-    SizedSurface(unsigned w, unsigned h) : m_w(w), m_h(h) {}
-    int GetWidthAndHeight(unsigned int& w, unsigned int& h) override {
-        w = m_w;
-        h = m_h;
-        return 1;
-    }
-
-private:
-    unsigned m_w, m_h;
-};
 
 tTileBlock Block(int base, uint8_t flags = 0, int overlay = 0) {
     tTileBlock b = {};
@@ -43,11 +29,10 @@ tTileAnim Anim(uint8_t mode, int first, int end, uint8_t duration = 1) {
     return a;
 }
 
-class TileMap : public AppFixture {
+class TileMap : public Recording2dFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_pApp->m_pGraphics2d = &renderer;
+        Recording2dFixture::SetUp();
         // Four blocks: none, a plain one, a collidable one with an overlay, one
         // with only the bottom-left corner (not collidable).
         blocks = {Block(0), Block(1), Block(2, 0x0F, 5), Block(3, 0x04)};
@@ -59,12 +44,7 @@ protected:
                                      frames.data(), static_cast<int>(frames.size())),
                   1);
     }
-    void TearDown() override {
-        m_pApp->m_pGraphics2d = nullptr;
-        AppFixture::TearDown();
-    }
 
-    Recording2d renderer;
     SizedSurface image{100, 64};
     std::vector<tTileBlock> blocks;
     std::vector<tTileAnim> anims;

@@ -16,8 +16,9 @@
 
 #include "platform/resource/CResourceManager.h"
 #include "support/GlContext.h"
+#include "support/HostDoubles.h"
+#include "support/ModulePack.h"
 #include "support/TempDir.h"
-#include "tools/mkpack/PackBuilder.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -37,24 +38,12 @@ struct HostCalls {
     std::vector<std::string> urls;
 } g_host;
 
-void OnVibration(int, int) {}
-void OnInitAudio(int, int, int) {}
-void OnWriteAudio(const void*, int) {}
-void OnSoundEvent(int) {}
 void OnDestroy() { ++g_host.destroy; }
-void OnVoid() {}
-void OnIntEvent(int) {}
 void OnPlatformRequest(const char* url, int length) { g_host.urls.emplace_back(url, static_cast<size_t>(length)); }
-int OnMovieEvent(int, const char*, int) { return 0; }
-int OnOemAudio() { return 0; }
-void OnMp3Event(int, int, int) {}
 
 void InstallHost() {
     g_host = HostCalls();
-    JNILink_setJavaGeneratedConstants(0, 0, 0, 0, 0);
-    JNILink_initCallbacks(OnVibration, OnInitAudio, OnWriteAudio, OnSoundEvent, OnDestroy, OnVoid, OnIntEvent,
-                          OnVoid, OnVoid, OnPlatformRequest, OnMovieEvent, OnIntEvent, OnVoid, OnIntEvent,
-                          OnOemAudio, OnMp3Event);
+    InstallHostDoubles(OnDestroy, OnPlatformRequest);
 }
 
 // --- what the application receives ---
@@ -131,15 +120,9 @@ protected:
         s_gl = new GlContext(800, 480);
         s_storage = new TempDir();
         s_storage->write("properties.dat", "# test\nKav-Test-Localisation=true\n");
-        mkpack::BuildResult pack;
-        ASSERT_TRUE(mkpack::BuildPack("resource 0x03000347 text/plain zlib file=properties.dat\n"
-                                      "aggregate 0x0001 CAggregateResource consecutive\n"
-                                      "member 0x0001 text/plain str=\"OK\"\n"
-                                      "end\n"
-                                      "locale en English 0x0001\n",
-                                      s_storage->path(), pack))
-            << pack.error;
-        ASSERT_TRUE(mkpack::WriteWholeFile(s_storage->file("tv7k.big"), pack.pack));
+        const std::string packError =
+            WriteModulePack(*s_storage, "resource 0x03000347 text/plain zlib file=properties.dat\n");
+        ASSERT_TRUE(packError.empty()) << packError;
         // The data folder holds no properties of its own: they come from the pack.
         std::remove(s_storage->file("properties.dat").c_str());
     }

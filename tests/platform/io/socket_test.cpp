@@ -6,6 +6,7 @@
 #include "platform/text/CStrChar.h"
 #include "platform/io/ICSocket.h"
 #include "platform/android/CSocket_Android.h"
+#include "support/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -49,26 +50,6 @@ extern "C" int __wrap_connect(int fd, const struct sockaddr* address, socklen_t 
 namespace {
 
 const char kLoopback[] = "127.0.0.1";
-
-int ListenOnLoopback(int backlog, uint16_t* port, int receiveBuffer = 0) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return -1;
-    if (receiveBuffer > 0)
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    struct sockaddr_in address;
-    std::memset(&address, 0, sizeof address);
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) != 0 || listen(fd, backlog) != 0 ||
-        getsockname(fd, reinterpret_cast<struct sockaddr*>(&address), &size) != 0) {
-        close(fd);
-        return -1;
-    }
-    *port = ntohs(address.sin_port);
-    return fd;
-}
 
 // A server on its own thread, one connection at a time, until it is destroyed.
 class LoopbackServer {

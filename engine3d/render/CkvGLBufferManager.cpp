@@ -1,0 +1,457 @@
+#include "engine3d/render/CkvGLBufferManager.h"
+
+#include <GLES/gl.h>
+
+#include <cstring>
+
+#include "engine3d/appearance/CkvCompressedImage2D.h"
+#include "engine3d/appearance/CkvImage2D.h"
+#include "engine3d/appearance/CkvTexture2D.h"
+#include "engine3d/geometry/CkvVertexBuffer.h"
+#include "engine3d/runtime/CkvEngineContext.h"
+#include "engine3d/runtime/CkvObjectFactory.h"
+
+namespace {
+
+constexpr int32_t kPaletteEntries = 256;
+
+// A GL error left by earlier, unrelated calls would otherwise be taken for a
+// failure of the upload that follows; the flags are few, so a short loop clears them.
+void clearGLErrors() {
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
+void bufferUpdateHook(uint32_t* name, vlmVBOFormat* layout, int32_t alpha, CkvVertexBuffer* buffer) {
+  CkvGLBufferManager::getBufferManager()->updateBufferObject(name, layout, alpha, buffer);
+}
+
+void bufferRemoveHook(uint32_t* name) {
+  if (CkvGLBufferManager* manager = CkvGLBufferManager::existing()) manager->deleteBufferObject(name);
+}
+
+const SkvBufferObjectHooks kHooks = {&bufferUpdateHook, &bufferRemoveHook};
+
+int32_t halve(int32_t side) { return side >= 2 ? side / 2 : 1; }
+
+}  // namespace
+
+// Manager lifetime -----------------------------------------------------------------
+
+CkvGLBufferManager::~CkvGLBufferManager() {
+  releaseAll();
+  kvSetBufferObjectHooks(nullptr);
+}
+
+CkvGLBufferManager* CkvGLBufferManager::existing() {
+  CkvEngineContext* context = kvContextOrNull();
+  return context ? static_cast<CkvGLBufferManager*>(context->m_glBufferManager) : nullptr;
+}
+
+void CkvGLBufferManager::install(CkvGLBufferManager* manager) {
+  kvContext()->m_glBufferManager = manager;
+  // Vertex buffers reach their buffer objects through these hooks.
+  kvSetBufferObjectHooks(&kHooks);
+}
+
+CkvGLBufferManager* CkvGLBufferManager::getBufferManager() {
+  CkvGLBufferManager* manager = existing();
+  if (manager) return manager;
+  kvContext();  // leaves when the engine is not running
+  manager = new CkvGLBufferManager();
+  install(manager);
+  return manager;
+}
+
+CkvGLBufferManager* CkvGLBufferManager::createAndInstall() {
+  CkvGLBufferManager* manager = new CkvGLBufferManager();
+  destroy();
+  install(manager);
+  return manager;
+}
+
+void CkvGLBufferManager::destroy() {
+  CkvEngineContext* context = kvContextOrNull();
+  if (!context || !context->m_glBufferManager) return;
+  CkvHeapObject* manager = context->m_glBufferManager;
+  delete manager;
+  context->m_glBufferManager = nullptr;
+}
+
+void CkvGLBufferManager::releaseEngineObjects() {
+  if (CkvGLBufferManager* manager = existing()) manager->releaseAll();
+}
+
+// Textures -------------------------------------------------------------------------
+
+uint32_t CkvGLBufferManager::textureName(CkvImage2D* image, int32_t tileX, int32_t tileY) {
+  const uint32_t stored = image->getTileTexture(tileX, tileY);
+  if (stored != 0) return stored;
+  // The record exists before the name, so a failed append leaves no GL name behind.
+  m_textures.append(SkvTexture{image, tileX, tileY});
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name == 0) {
+    m_textures.removeLast();
+    kvLeave(KV_ERR_NO_MEMORY);
+  }
+  image->setTileTexture(tileX, tileY, name);
+  return name;
+}
+
+void CkvGLBufferManager::deleteTexture(CkvImage2D* image, int32_t tileX, int32_t tileY) {
+  const uint32_t name = image->getTileTexture(tileX, tileY);
+  if (name == 0) return;
+  for (int32_t i = m_textures.count() - 1; i >= 0; --i) {
+    const SkvTexture& record = m_textures[i];
+    if (record.image != image || record.tileX != tileX || record.tileY != tileY) continue;
+    const GLuint glName = name;
+    glDeleteTextures(1, &glName);
+    image->setTileTexture(tileX, tileY, 0);
+    m_textures[i] = m_textures.last();
+    m_textures.removeLast();
+    return;
+  }
+}
+
+void CkvGLBufferManager::releaseImageTextures(CkvImage2D* image) {
+  CkvGLBufferManager* manager = existing();
+  if (!manager) return;
+  for (int32_t i = manager->m_textures.count() - 1; i >= 0; --i) {
+    if (i >= manager->m_textures.count()) continue;
+    const SkvTexture record = manager->m_textures[i];
+    if (record.image == image) manager->deleteTexture(image, record.tileX, record.tileY);
+  }
+}
+
+int32_t CkvGLBufferManager::uploadTexture(CkvImage2D* image, int32_t tileX, int32_t tileY) {
+  const uint32_t name = textureName(image, tileX, tileY);
+  glBindTexture(GL_TEXTURE_2D, name);
+  if (!image->isTileDirty(tileX, tileY)) return 0;
+  int32_t x, y, w, h;
+  image->getTileRect(tileX, tileY, &x, &y, &w, &h);
+  clearGLErrors();
+  // Rows of one- and two-byte texels are packed without padding.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (image->getClassID() == KV_CLASS_COMPRESSED_IMAGE2D) uploadCompressed(image, w, h);
+  else if (image->isPalettised()) uploadPalettised(image, tileX, tileY, w, h);
+  else uploadDirect(image, tileX, tileY, w, h);
+  image->setTileDirty(tileX, tileY, false);
+  return 1;
+}
+
+void CkvGLBufferManager::uploadCompressed(CkvImage2D* image, int32_t w, int32_t h) {
+  CkvCompressedImage2D* compressed = static_cast<CkvCompressedImage2D*>(image);
+  const int32_t levels = compressed->levelsGiven();
+  if (levels != 1 && levels != compressed->levelCount()) kvLeave(KV_ERR_ILLEGAL_STATE);
+  const uint8_t* data = image->getTilePixels(0, 0);
+  for (int32_t level = 0; level < levels; ++level) {
+    const int32_t size = compressed->levelSize(level);
+    glCompressedTexImage2D(GL_TEXTURE_2D, level, static_cast<GLenum>(image->getFormat()), w, h, 0, size, data);
+    const GLenum error = glGetError();
+    if (error == GL_INVALID_VALUE) kvLeave(KV_ERR_ILLEGAL_STATE);
+    if (error != GL_NO_ERROR) kvLeave(KV_ERR_NO_MEMORY);
+    w = halve(w);
+    h = halve(h);
+    data += size;
+  }
+}
+
+void CkvGLBufferManager::uploadPalettised(CkvImage2D* image, int32_t tileX, int32_t tileY, int32_t w, int32_t h) {
+  const int32_t format = image->getFormat();
+  const bool rgb = format == KV_IMAGE_RGB || format == KV_IMAGE_LUMINANCE;
+  const GLenum glFormat = rgb ? GL_PALETTE8_RGB8_OES : GL_PALETTE8_RGBA8_OES;
+  const int32_t size = w * h + kPaletteEntries * (rgb ? 3 : 4);
+  const uint8_t* data = image->getTilePixels(tileX, tileY);
+  glCompressedTexImage2D(GL_TEXTURE_2D, 0, glFormat, w, h, 0, size, data);
+  if (glGetError() != GL_NO_ERROR) kvLeave(KV_ERR_NO_MEMORY);
+}
+
+void CkvGLBufferManager::uploadDirect(CkvImage2D* image, int32_t tileX, int32_t tileY, int32_t w, int32_t h) {
+  const int32_t format = image->getFormat();
+  GLenum glFormat;
+  switch (format) {
+    case KV_IMAGE_ALPHA: glFormat = GL_ALPHA; break;
+    case KV_IMAGE_LUMINANCE: glFormat = GL_LUMINANCE; break;
+    case KV_IMAGE_LUMINANCE_ALPHA: glFormat = GL_LUMINANCE_ALPHA; break;
+    case KV_IMAGE_RGB: glFormat = GL_RGB; break;
+    default: glFormat = GL_RGBA; break;
+  }
+  const int32_t bpp = CkvImage2D::bytesPerPixel(format);
+  // The mipmap chain may grow the storage, so the pixels are taken after it.
+  const int32_t levels = image->generateMipmaps();
+  const uint8_t* data = image->getTilePixels(tileX, tileY);
+  GLenum type = GL_UNSIGNED_BYTE;
+  int32_t texelBytes = bpp;
+  CkvArray<uint16_t>* converted = nullptr;
+  if (format == KV_IMAGE_RGB) {
+    int64_t texels = 0;
+    for (int32_t level = 0, lw = w, lh = h; level <= levels; ++level, lw = halve(lw), lh = halve(lh))
+      texels += static_cast<int64_t>(lw) * lh;
+    if (texels > 0x3FFFFFFF) kvLeave(KV_ERR_NO_MEMORY);
+    converted = new CkvArray<uint16_t>();
+    kvCleanupPush(converted);
+    converted->resizeExact(static_cast<int32_t>(texels));
+    uint16_t* out = converted->data();
+    for (int64_t i = 0; i < texels; ++i) {
+      const uint8_t* p = data + 3 * i;
+      out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+    }
+    data = reinterpret_cast<const uint8_t*>(out);
+    type = GL_UNSIGNED_SHORT_5_6_5;
+    texelBytes = 2;
+  }
+  for (int32_t level = 0; level <= levels; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(glFormat), w, h, 0, glFormat, type, data);
+    if (glGetError() != GL_NO_ERROR) kvLeave(KV_ERR_NO_MEMORY);
+    data += static_cast<size_t>(w) * h * texelBytes;
+    w = halve(w);
+    h = halve(h);
+  }
+  if (converted) {
+    kvCleanupPop(converted);
+    delete converted;
+  }
+}
+
+uint16_t CkvGLBufferManager::parameterKey(int32_t wrapS, int32_t wrapT, int32_t levelFilter, int32_t imageFilter) {
+  const uint32_t key = static_cast<uint32_t>(wrapS - 239) | (static_cast<uint32_t>(wrapT - 239) << 4) |
+                       ((static_cast<uint32_t>(levelFilter + 49) * 256u) & 0xFFFFu) |
+                       ((static_cast<uint32_t>(imageFilter + 1) * 4096u) & 0xFFFFu);
+  return static_cast<uint16_t>(key);
+}
+
+void CkvGLBufferManager::bindTexture(CkvImage2D* image, int32_t tileX, int32_t tileY, int32_t wrapS, int32_t wrapT,
+                                     int32_t levelFilter, int32_t imageFilter) {
+  const int32_t uploaded = uploadTexture(image, tileX, tileY);
+  const bool palettised = image->isPalettised();
+  if (palettised) levelFilter = KV_FILTER_BASE_LEVEL;
+  const uint16_t key = parameterKey(wrapS, wrapT, levelFilter, imageFilter);
+  if (!uploaded && key == image->getTileParamKey(tileX, tileY)) return;
+  const bool nearest = imageFilter == KV_FILTER_NEAREST;
+  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS == KV_WRAP_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT == KV_WRAP_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  GLenum minFilter;
+  if (palettised) minFilter = GL_NEAREST;
+  else if (levelFilter == KV_FILTER_LINEAR) minFilter = nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+  else if (levelFilter == KV_FILTER_NEAREST) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+  else minFilter = nearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLfixed>(minFilter));
+  image->setTileParamKey(tileX, tileY, key);
+}
+
+void CkvGLBufferManager::bindTexture(const CkvTexture2D* texture) {
+  CkvImage2D* image = texture->getImage();
+  if (!image) kvLeave(KV_ERR_ILLEGAL_STATE);
+  bindTexture(image, 0, 0, texture->wrappingS, texture->wrappingT, texture->levelFilter, texture->imageFilter);
+}
+
+// Buffer objects -------------------------------------------------------------------
+
+int32_t CkvGLBufferManager::findBuffer(const uint32_t* holder) const {
+  for (int32_t i = m_bufferObjects.count() - 1; i >= 0; --i)
+    if (m_bufferObjects[i].name == holder) return i;
+  return -1;
+}
+
+void CkvGLBufferManager::removeBufferRecord(int32_t index) {
+  m_bufferObjects[index] = m_bufferObjects.last();
+  m_bufferObjects.removeLast();
+}
+
+void CkvGLBufferManager::deleteBufferObject(uint32_t* holder) {
+  if (*holder == 0) return;
+  const int32_t index = findBuffer(holder);
+  const GLuint name = *holder;
+  glDeleteBuffersKORVANTE(1, &name);
+  *holder = 0;
+  if (index >= 0) removeBufferRecord(index);
+}
+
+uint32_t CkvGLBufferManager::generateBufferName(uint32_t* holder) {
+  m_bufferObjects.append(SkvVBO{holder, 0});
+  *holder = 0;
+  glGenBuffersKORVANTE(1, holder);
+  if (*holder == 0) {
+    m_bufferObjects.removeLast();
+    kvLeave(KV_ERR_NO_MEMORY);
+  }
+  return *holder;
+}
+
+void CkvGLBufferManager::setBufferSize(uint32_t name, int32_t size) {
+  for (int32_t i = m_bufferObjects.count() - 1; i >= 0; --i)
+    if (m_bufferObjects[i].name && *m_bufferObjects[i].name == name) m_bufferObjects[i].size = size;
+}
+
+int32_t CkvGLBufferManager::getBufferSize(uint32_t name) const {
+  for (int32_t i = m_bufferObjects.count() - 1; i >= 0; --i)
+    if (m_bufferObjects[i].name && *m_bufferObjects[i].name == name) return m_bufferObjects[i].size;
+  return -1;
+}
+
+void CkvGLBufferManager::updateBufferObject(uint32_t* holder, vlmVBOFormat* layout, int32_t alpha,
+                                            CkvVertexBuffer* buffer) {
+  vlmVBOAttribute* attributes[5] = {&layout->position, &layout->normal, &layout->color, &layout->texCoord0,
+                                    &layout->texCoord1};
+  for (vlmVBOAttribute* a : attributes) a->offset = -1;
+  CkvVertexArray* positions = buffer->positions();
+  CkvVertexArray* normals = buffer->normals();
+  CkvVertexArray* colors = buffer->colors();
+  const int32_t n = positions ? positions->getVertexCount() : buffer->getVertexCount();
+  const float* texCoords[2] = {nullptr, nullptr};
+  for (int32_t u = 0; u < 2; ++u)
+    if (CkvVertexArray* t = buffer->texCoords(u))
+      texCoords[u] = t->getScaledFloats(buffer->texCoordScale(u), buffer->texCoordBias(u))->m_values.data();
+
+  int32_t size = 0;
+  if (vlmPopulateVBOFn populate = vlmGetGLPopulateVBO()) {
+    vlmVertexData request;
+    std::memset(&request, 0, sizeof request);
+    request.vertexCount = n;
+    if (positions) {
+      request.positionKind = positions->getComponentSize() == 2 ? VLM_KIND_SHORT3 : VLM_KIND_BYTE3;
+      request.positions = positions->data();
+    }
+    if (normals) {
+      request.normalKind = normals->getComponentSize() == 2 ? VLM_KIND_SHORT3 : VLM_KIND_BYTE3;
+      request.normals = normals->data();
+    }
+    if (colors) {
+      request.colorKind = colors->getComponentCount() == 4 ? VLM_KIND_RGBA : VLM_KIND_RGB;
+      request.colors = colors->data();
+    }
+    request.alpha = (alpha * 65536) / 255;
+    for (int32_t u = 0; u < 2; ++u) {
+      CkvVertexArray* t = buffer->texCoords(u);
+      const int32_t kind = !t ? VLM_KIND_ABSENT : t->getComponentCount() == 3 ? VLM_KIND_FLOAT3 : VLM_KIND_FLOAT2;
+      (u == 0 ? request.texCoord0Kind : request.texCoord1Kind) = kind;
+      (u == 0 ? request.texCoords0 : request.texCoords1) = texCoords[u];
+    }
+    size = populate(&request, nullptr, layout);
+    if (m_byteScratch.count() < size) m_byteScratch.resizeExact(size);
+    populate(&request, m_byteScratch.data(), layout);
+  } else {
+    // Interleaved in place: positions, colours, normals, texture sets, no padding.
+    const int32_t posBytes = positions ? 3 * positions->getComponentSize() : 0;
+    const int32_t normalBytes = normals ? 3 * normals->getComponentSize() : 0;
+    int32_t stride = 0;
+    auto place = [&stride](vlmVBOAttribute& a, int32_t bytes, int32_t type) {
+      a.offset = stride;
+      a.type = type;
+      stride += bytes;
+    };
+    if (positions) place(layout->position, posBytes, posBytes == 3 ? GL_BYTE : GL_SHORT);
+    if (colors) place(layout->color, 4, GL_UNSIGNED_BYTE);
+    if (normals) place(layout->normal, normalBytes, normalBytes == 3 ? GL_BYTE : GL_SHORT);
+    int32_t texComponents[2] = {0, 0};
+    for (int32_t u = 0; u < 2; ++u) {
+      if (!texCoords[u]) continue;
+      texComponents[u] = buffer->texCoords(u)->getComponentCount();
+      place(u == 0 ? layout->texCoord0 : layout->texCoord1, 4 * texComponents[u], GL_FLOAT);
+    }
+    for (vlmVBOAttribute* a : attributes) a->stride = stride;
+    const int64_t total = static_cast<int64_t>(n) * stride;
+    if (total > 0x7FFFFFFF) kvLeave(KV_ERR_NO_MEMORY);
+    size = static_cast<int32_t>(total);
+    if (m_byteScratch.count() < size) m_byteScratch.resizeExact(size);
+    uint8_t* out = m_byteScratch.data();
+    const int32_t colorComponents = colors ? colors->getComponentCount() : 0;
+    for (int32_t v = 0; v < n; ++v, out += stride) {
+      uint8_t* p = out;
+      if (positions) {
+        std::memcpy(p, positions->data() + posBytes * v, static_cast<size_t>(posBytes));
+        p += posBytes;
+      }
+      if (colors) {
+        const uint8_t* c = colors->data() + colorComponents * v;
+        p[0] = c[0];
+        p[1] = c[1];
+        p[2] = c[2];
+        p[3] = colorComponents == 4 ? static_cast<uint8_t>((alpha * c[3] + c[3]) >> 8) : static_cast<uint8_t>(alpha);
+        p += 4;
+      }
+      if (normals) {
+        std::memcpy(p, normals->data() + normalBytes * v, static_cast<size_t>(normalBytes));
+        p += normalBytes;
+      }
+      for (int32_t u = 0; u < 2; ++u) {
+        if (!texCoords[u]) continue;
+        std::memcpy(p, texCoords[u] + texComponents[u] * v, static_cast<size_t>(4 * texComponents[u]));
+        p += 4 * texComponents[u];
+      }
+    }
+  }
+
+  clearGLErrors();
+  bool existed = false;
+  if (*holder != 0) {
+    const int32_t index = findBuffer(holder);
+    if (index >= 0 && m_bufferObjects[index].size == size) existed = true;
+    else deleteBufferObject(holder);
+  }
+  if (*holder == 0) generateBufferName(holder);
+  glBindBufferKORVANTE(GL_ARRAY_BUFFER, *holder);
+  if (existed) glBufferSubDataKORVANTE(GL_ARRAY_BUFFER, 0, size, m_byteScratch.data());
+  else glBufferDataKORVANTE(GL_ARRAY_BUFFER, size, m_byteScratch.data(), GL_STATIC_DRAW);
+  if (glGetError() != GL_NO_ERROR) {
+    glBindBufferKORVANTE(GL_ARRAY_BUFFER, 0);
+    deleteBufferObject(holder);
+    kvLeave(KV_ERR_NO_MEMORY);
+  }
+  const int32_t index = findBuffer(holder);
+  if (index >= 0) m_bufferObjects[index].size = size;
+}
+
+// Releasing everything ---------------------------------------------------------------
+
+void CkvGLBufferManager::releaseAll() {
+  releaseTextures();
+  releaseBufferObjects();
+}
+
+namespace {
+// Room for n names in the scratch array without leaving; false when memory or
+// an error frame is not to be had (the names are then deleted one by one).
+bool reserveNames(CkvArray<uint32_t>& names, int32_t n) {
+  names.clear();
+  if (names.capacity() >= n) return true;
+  return kvTrapInternal([&] { names.setCapacity(n); }) == KV_ERR_NONE;
+}
+}  // namespace
+
+void CkvGLBufferManager::releaseTextures() {
+  const int32_t n = m_textures.count();
+  if (n == 0) return;
+  const bool batched = reserveNames(m_nameScratch, n);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const SkvTexture record = m_textures[i];
+    const GLuint name = record.image->getTileTexture(record.tileX, record.tileY);
+    record.image->setTileTexture(record.tileX, record.tileY, 0);
+    if (name == 0) continue;
+    if (batched) m_nameScratch.append(name);
+    else glDeleteTextures(1, &name);
+  }
+  m_textures.clear();
+  if (batched && m_nameScratch.count()) glDeleteTextures(m_nameScratch.count(), m_nameScratch.data());
+  m_nameScratch.clear();
+}
+
+void CkvGLBufferManager::releaseBufferObjects() {
+  const int32_t n = m_bufferObjects.count();
+  if (n == 0) return;
+  const bool batched = reserveNames(m_nameScratch, n);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    SkvVBO& record = m_bufferObjects[i];
+    const GLuint name = *record.name;
+    *record.name = 0;
+    record.name = nullptr;
+    if (name == 0) continue;
+    if (batched) m_nameScratch.append(name);
+    else glDeleteBuffersKORVANTE(1, &name);
+  }
+  m_bufferObjects.clear();
+  if (batched && m_nameScratch.count()) glDeleteBuffersKORVANTE(m_nameScratch.count(), m_nameScratch.data());
+  m_nameScratch.clear();
+}
