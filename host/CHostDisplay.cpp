@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES/gl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -199,6 +200,10 @@ bool CHostDisplay::MakeCurrent(std::string& error) {
 }
 
 void CHostDisplay::Swap() {
+    // A phone's swap hands the frame to the GPU; a headless pbuffer's swap does
+    // nothing, and llvmpipe then keeps every frame's binned clears and draws
+    // (tens of KB a frame, gigabytes over a long run) unless they are flushed.
+    if (!m_window) glFlush();
     if (m_surface) eglSwapBuffers(m_display, m_surface);
 }
 

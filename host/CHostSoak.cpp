@@ -122,11 +122,6 @@ void CHostSoak::Compare(int frame) {
 void CHostSoak::AfterDraw(int frame) {
     m_frames = frame;
     if (!m_counted) return;
-    // A phone's buffer swap hands the frame to the GPU; a headless pbuffer's
-    // swap does nothing, and llvmpipe then keeps every frame's binned work of
-    // partial clears and draws: 35 KB or more a frame, gigabytes in a long
-    // soak, which would hide the module's own figures.
-    glFlush();
     m_endBytes = ModuleHeapBytes();
     m_endProcessBytes = HostHeapInUse();
     if (frame <= kSoakStartupFrames) m_startupBytes = m_endBytes;

@@ -308,8 +308,10 @@ void CkvImage2D::appendData(int32_t length, const uint8_t* data) {
 }
 
 void CkvImage2D::resetTiles() {
-  // New content or tiling: the old textures would no longer match their tiles.
+  // New content or tiling: the old textures and mipmap chain would no longer
+  // match it (a stale level count would upload levels the storage lacks).
   CkvGLBufferManager::releaseImageTextures(this);
+  m_mipLevels = -1;
   m_needsRetile = 1;
   m_tilesX = m_tilesY = 0;
   freeTiles();

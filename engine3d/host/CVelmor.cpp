@@ -1,5 +1,7 @@
 #include "engine3d/host/CVelmor.h"
 
+#include "engine3d/host/UserIdHash.h"
+
 #include <cstring>
 #include <new>
 
@@ -93,13 +95,20 @@ CVelmorGraphics3D::~CVelmorGraphics3D() { Free(); }
 int CVelmorGraphics3D::Init() {
   if (m_graphics3D) return 1;
   SkvHandle* handle = nullptr;
-  // Graphics3D joins the engine with the renderer; until then there is none to make.
   if (velmor_createObject(kClassGraphics3D, &handle) != 0 || !handle) return 0;
   m_graphics3D = handle;
   return 1;
 }
 
 void CVelmorGraphics3D::Free() {
+  // The engine lets go of an image target first, while the framework surface it
+  // renders into still exists: its release reads the pixels back from it.
+  if (m_targetImage) {
+    typedef uint32_t (*TImage)(SkvHandle*, SkvHandle*);
+    if (m_graphics3D) slot<TImage>(m_graphics3D, kGraphics3DSetBackBufferImage)(m_graphics3D, nullptr);
+    release(m_targetImage);
+  }
+  release(m_graphics3D);
   CResourceManager* manager = resourceManager();
   for (int i = 0; i < m_surfaces.Size(); ++i) {
     CVector::Value value = 0;
@@ -110,8 +119,6 @@ void CVelmorGraphics3D::Free() {
     np_free(record);
   }
   m_surfaces.Clear();
-  if (m_targetImage) release(m_targetImage);
-  release(m_graphics3D);
 }
 
 void CVelmorGraphics3D::SetHints(uint8_t depthBuffer, int32_t hints) {
@@ -123,8 +130,12 @@ void CVelmorGraphics3D::SetHints(uint8_t depthBuffer, int32_t hints) {
 void CVelmorGraphics3D::BindTarget(ICRenderSurface* surface, const CRectangle* crop, uint8_t depthBuffer,
                                    int32_t hints) {
   if (!surface) return;
-  ICGraphics* device = ICGraphics::GetInstance();
-  m_previousTarget = device ? device->GetTargetSurface() : nullptr;
+  // A bind over a bind that was never released keeps the first remembered
+  // target, so that the release still restores what was current before both.
+  if (!m_targetSurface) {
+    ICGraphics* device = ICGraphics::GetInstance();
+    m_previousTarget = device ? device->GetTargetSurface() : nullptr;
+  }
   m_targetSurface = surface;
   surface->Bind();
   m_crop = crop ? *crop
@@ -156,7 +167,9 @@ void CVelmorGraphics3D::BindTarget(ICRenderSurface* surface, const CRectangle* c
 void CVelmorGraphics3D::BindTarget(SkvHandle* image, uint8_t depthBuffer, int32_t hints) {
   if (!m_graphics3D || !image) return;
   typedef uint32_t (*TImage)(SkvHandle*, SkvHandle*);
-  slot<TImage>(m_graphics3D, kGraphics3DSetBackBufferImage)(m_graphics3D, image);
+  // A refused image is not held: the release would otherwise hand the engine a
+  // release for a binding it never made.
+  if (slot<TImage>(m_graphics3D, kGraphics3DSetBackBufferImage)(m_graphics3D, image) != 0) return;
   velmorhandle_AddRef(image);
   if (m_targetImage) velmorhandle_Release(m_targetImage);
   m_targetImage = image;
@@ -164,15 +177,19 @@ void CVelmorGraphics3D::BindTarget(SkvHandle* image, uint8_t depthBuffer, int32_
 }
 
 void CVelmorGraphics3D::ReleaseTarget() {
+  // Both kinds may be held at once (an image bound over a surface). The image
+  // goes first: its release restores the surface that was current when it was
+  // bound, and the surface's release then restores what was current before it.
+  if (m_targetImage) {
+    typedef uint32_t (*TImage)(SkvHandle*, SkvHandle*);
+    if (m_graphics3D) slot<TImage>(m_graphics3D, kGraphics3DSetBackBufferImage)(m_graphics3D, nullptr);
+    release(m_targetImage);
+  }
   if (m_targetSurface) {
     m_targetSurface->UpdateTextureWithTarget();
     if (m_previousTarget) m_previousTarget->Bind();
     m_targetSurface = nullptr;
     m_previousTarget = nullptr;
-  } else if (m_targetImage) {
-    typedef uint32_t (*TImage)(SkvHandle*, SkvHandle*);
-    if (m_graphics3D) slot<TImage>(m_graphics3D, kGraphics3DSetBackBufferImage)(m_graphics3D, nullptr);
-    release(m_targetImage);
   }
 }
 
@@ -309,15 +326,7 @@ SkvHandle* CVelmor::LoadM3GFile(const char* name) {
   return root;
 }
 
-int32_t CVelmor::GenerateUserID(const char* name) {
-  if (!name) return 0;
-  uint32_t h = 0;
-  for (size_t i = std::strlen(name); i-- > 0;) h = h * 1664525u + static_cast<uint8_t>(name[i]) + 1013904223u;
-  // The absolute value of the signed word, taken in unsigned arithmetic so that
-  // the smallest int has one too.
-  const uint32_t magnitude = (h & 0x80000000u) ? 0u - h : h;
-  return static_cast<int32_t>(magnitude & 0x3FFFFFFFu);
-}
+int32_t CVelmor::GenerateUserID(const char* name) { return velmorUserIdHash(name); }
 
 // Value classes ---------------------------------------------------------------------
 

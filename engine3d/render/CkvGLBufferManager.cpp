@@ -120,7 +120,13 @@ void CkvGLBufferManager::releaseImageTextures(CkvImage2D* image) {
   for (int32_t i = manager->m_textures.count() - 1; i >= 0; --i) {
     if (i >= manager->m_textures.count()) continue;
     const SkvTexture record = manager->m_textures[i];
-    if (record.image == image) manager->deleteTexture(image, record.tileX, record.tileY);
+    if (record.image != image) continue;
+    manager->deleteTexture(image, record.tileX, record.tileY);
+    // A record whose tile lost its name otherwise would outlive the image.
+    if (i < manager->m_textures.count() && manager->m_textures[i].image == image) {
+      manager->m_textures[i] = manager->m_textures.last();
+      manager->m_textures.removeLast();
+    }
   }
 }
 

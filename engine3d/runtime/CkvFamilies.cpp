@@ -13,6 +13,7 @@
 #include "engine3d/geometry/CkvVertexBuffer.h"
 #include "engine3d/loader/CkvArchive.h"
 #include "engine3d/loader/CkvLoader.h"
+#include "engine3d/render/CkvGraphics3D.h"
 #include "engine3d/scene/CkvAnimationController.h"
 #include "engine3d/scene/CkvAnimationTrack.h"
 #include "engine3d/scene/CkvBackground.h"
@@ -33,7 +34,7 @@ SkvFamily g_kvFamilies[KV_FAMILY_COUNT] = {
     {51, 5, &camera_initialiseVtable, &camera_create},  // Camera
     {34, 6, &compositingmode_initialiseVtable, &compositingmode_create},  // CompositingMode
     {28, 7, &fog_initialiseVtable, &fog_create},  // Fog
-    {33, 8, nullptr, nullptr},    // Graphics3D
+    {33, 8, &graphics3d_initialiseVtable, &graphics3d_create},  // Graphics3D
     {52, 9, &group_initialiseVtable, &group_create},  // Group
     {31, 10, &image2d_initialiseVtable, &image2d_create},  // Image2D (also plasma and compressed images)
     {32, 12, &keyframesequence_initialiseVtable, &keyframesequence_create},  // KeyframeSequence

@@ -81,37 +81,117 @@ bool hitsBox(const CkvVector3D& p0, const CkvVector3D& d, const float lo[3], con
   return false;
 }
 
-// The box spanned by the ray from p0 up to the best distance.
-void rayBox(const CkvVector3D& p0, const CkvVector3D& d, float best, float lo[3], float hi[3]) {
-  const CkvVector3D e = {p0.x + best * d.x, p0.y + best * d.y, p0.z + best * d.z};
-  for (int a = 0; a < 3; ++a) {
-    const float s = component(p0, a), t = component(e, a);
-    lo[a] = s < t ? s : t;
-    hi[a] = s < t ? t : s;
-  }
-}
-
-// Whether all three vertices lie beyond the same face of the box.
-bool outsideBox(const CkvVector3D& a, const CkvVector3D& b, const CkvVector3D& c, const float lo[3],
-                const float hi[3]) {
-  for (int k = 0; k < 3; ++k) {
-    const float x = component(a, k), y = component(b, k), z = component(c, k);
-    if (x < lo[k] && y < lo[k] && z < lo[k]) return true;
-    if (x > hi[k] && y > hi[k] && z > hi[k]) return true;
-  }
-  return false;
-}
-
-struct SkvPositions {
-  const int16_t* data16;
-  const int8_t* data8;
-  int32_t stride;
-  CkvVector3D at(int32_t v) const {
-    const int32_t i = v * stride;
-    if (data16) return {static_cast<float>(data16[i]), static_cast<float>(data16[i + 1]), static_cast<float>(data16[i + 2])};
-    return {static_cast<float>(data8[i]), static_cast<float>(data8[i + 1]), static_cast<float>(data8[i + 2])};
-  }
+// The best hit of one mesh's submeshes so far, in the mesh's raw position units.
+struct SkvMeshHit {
+  float best;
+  bool found;
+  int32_t submesh;
+  int32_t indices[3];
+  float u, v;
 };
+
+inline void spanBox(const float p0[3], const float d[3], float t, float lo[3], float hi[3]) {
+  for (int a = 0; a < 3; ++a) {
+    const float e = p0[a] + t * d[a];
+    lo[a] = p0[a] < e ? p0[a] : e;
+    hi[a] = p0[a] < e ? e : p0[a];
+  }
+}
+
+inline void sub3(float out[3], const float a[3], const float b[3]) {
+  out[0] = a[0] - b[0];
+  out[1] = a[1] - b[1];
+  out[2] = a[2] - b[2];
+}
+inline float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline void cross3(float out[3], const float a[3], const float b[3]) {
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// The triangles of one submesh's strips against the ray p0 + t d; the box the
+// ray spans up to the best hit shrinks with every closer hit.
+template <class T, bool kExplicit>
+void testStrips(const T* positions, int32_t stride, const CkvTriangleStripArray* strips, uint32_t bits,
+                int32_t submesh, const float ray0[3], const float ray[3], float boxLo[3], float boxHi[3],
+                SkvMeshHit& result) {
+  // Local copies, which the compiler may keep in registers across the loop.
+  const float p0[3] = {ray0[0], ray0[1], ray0[2]};
+  const float d[3] = {ray[0], ray[1], ray[2]};
+  float lo[3] = {boxLo[0], boxLo[1], boxLo[2]};
+  float hi[3] = {boxHi[0], boxHi[1], boxHi[2]};
+  SkvMeshHit hit = result;
+  const uint16_t* list = strips->indices();
+  const int32_t firstIndex = strips->firstIndex();
+  const int32_t w = (bits & kWindingCW) ? 1 : 0;
+  const bool cullFront = (bits & kCullFront) != 0;
+  const bool cullBack = (bits & kCullBack) != 0;
+  int32_t first = 0;
+  for (int32_t s = 0; s < strips->stripCount(); ++s) {
+    const int32_t length = strips->stripLength(s);
+    if (length < 3) {
+      first += length;
+      continue;
+    }
+    auto vertexAt = [&](int32_t k) -> int32_t { return kExplicit ? list[k] : firstIndex + k; };
+    // The three slots live in plain variables (not an indexed array) so that
+    // they stay in registers.
+    int32_t s0 = w == 0 ? vertexAt(first) : 0;
+    int32_t s1 = w == 1 ? vertexAt(first) : 0;
+    int32_t s2 = vertexAt(first + 1);
+    for (int32_t k = 2; k < length; ++k) {
+      if (((k ^ w) & 1) == 0) s1 = s2;
+      else s0 = s2;
+      s2 = vertexAt(first + k);
+      if (kExplicit && (s0 == s1 || s1 == s2 || s0 == s2)) continue;
+      const int32_t slot[3] = {s0, s1, s2};
+      float p[3][3];
+      for (int c = 0; c < 3; ++c) {
+        const T* q = positions + static_cast<size_t>(slot[c]) * stride;
+        p[c][0] = static_cast<float>(q[0]);
+        p[c][1] = static_cast<float>(q[1]);
+        p[c][2] = static_cast<float>(q[2]);
+      }
+      bool outside = false;
+      for (int a = 0; a < 3 && !outside; ++a)
+        outside = (p[0][a] < lo[a] && p[1][a] < lo[a] && p[2][a] < lo[a]) ||
+                  (p[0][a] > hi[a] && p[1][a] > hi[a] && p[2][a] > hi[a]);
+      if (outside) continue;
+      float e1[3], e2[3], pv[3], tv[3], qv[3];
+      sub3(e1, p[0], p[2]);
+      sub3(e2, p[1], p[2]);
+      cross3(pv, d, e2);
+      const float det = dot3(e1, pv);
+      if (absf(det) < kEps) continue;
+      if (det > 0.0f ? cullFront : cullBack) continue;
+      sub3(tv, p0, p[2]);
+      const float u = dot3(tv, pv);
+      if (det > 0.0f ? (u < 0.0f || u > det) : (u > 0.0f || u < det)) continue;
+      cross3(qv, tv, e1);
+      const float v = dot3(d, qv);
+      const float limit = det * kEdgeAllowance;
+      if (det > 0.0f ? (v < 0.0f || u + v > limit) : (v > 0.0f || u + v < limit)) continue;
+      const float t = dot3(e2, qv) / det;
+      if (!(t >= 0.0f) || !(t < hit.best)) continue;
+      hit.best = t;
+      hit.found = true;
+      hit.submesh = submesh;
+      hit.indices[0] = slot[0];
+      hit.indices[1] = slot[1];
+      hit.indices[2] = slot[2];
+      hit.u = u / det;
+      hit.v = v / det;
+      spanBox(p0, d, t, lo, hi);
+    }
+    first += length;
+  }
+  result = hit;
+  for (int a = 0; a < 3; ++a) {
+    boxLo[a] = lo[a];
+    boxHi[a] = hi[a];
+  }
+}
 
 void meshTest(CkvPickData& pd, CkvMesh* mesh) {
   if ((pd.scope & mesh->getScope()) == 0) return;
@@ -143,16 +223,15 @@ void meshTest(CkvPickData& pd, CkvMesh* mesh) {
   const CkvVector3D p1 = {(pd.ray.p1.x - bias.x) * inverse, (pd.ray.p1.y - bias.y) * inverse,
                           (pd.ray.p1.z - bias.z) * inverse};
   pd.ray = {p0, p1};
-  const CkvVector3D d = sub(p1, p0);
+  const float origin[3] = {p0.x, p0.y, p0.z};
+  const float d[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+  SkvMeshHit hit = {pd.best->distance, false, 0, {0, 0, 0}, 0.0f, 0.0f};
   float boxLo[3], boxHi[3];
-  rayBox(p0, d, pd.best->distance, boxLo, boxHi);
+  spanBox(origin, d, hit.best, boxLo, boxHi);
 
-  SkvPositions pos;
-  pos.stride = positions->getComponentCount();
-  pos.data16 = positions->getComponentSize() == 2 ? positions->data16() : nullptr;
-  pos.data8 = positions->getComponentSize() == 2 ? nullptr : positions->data8();
+  const int32_t stride = positions->getComponentCount();
+  const bool shorts = positions->getComponentSize() == 2;
   const int32_t vertexCount = positions->getVertexCount();
-
   for (int32_t i = 0; i < mesh->getSubmeshCount(); ++i) {
     CkvAppearance* appearance = mesh->getSubmeshAppearance(i);
     if (!appearance) continue;
@@ -162,53 +241,22 @@ void meshTest(CkvPickData& pd, CkvMesh* mesh) {
     if (ib->getMaxIndex() >= vertexCount) kvLeave(KV_ERR_ILLEGAL_STATE);
     const CkvTriangleStripArray* strips = static_cast<const CkvTriangleStripArray*>(ib);
     const bool explicitIndices = !strips->isImplicit();
-    const int32_t w = (bits & kWindingCW) ? 1 : 0;
-    int32_t first = 0;
-    for (int32_t s = 0; s < strips->stripCount(); ++s) {
-      const int32_t length = strips->stripLength(s);
-      if (length < 3) {
-        first += length;
-        continue;
-      }
-      int32_t slot[3] = {0, 0, 0};
-      slot[w] = strips->vertexAt(first);
-      slot[2] = strips->vertexAt(first + 1);
-      for (int32_t k = 2; k < length; ++k) {
-        const int32_t into = ((k ^ w) & 1) == 0 ? 1 : 0;
-        slot[into] = slot[2];
-        slot[2] = strips->vertexAt(first + k);
-        if (explicitIndices && (slot[0] == slot[1] || slot[1] == slot[2] || slot[0] == slot[2])) continue;
-        const CkvVector3D a = pos.at(slot[0]);
-        const CkvVector3D b = pos.at(slot[1]);
-        const CkvVector3D c = pos.at(slot[2]);
-        if (outsideBox(a, b, c, boxLo, boxHi)) continue;
-        const CkvVector3D e1 = sub(a, c);
-        const CkvVector3D e2 = sub(b, c);
-        const CkvVector3D pv = cross(d, e2);
-        const float det = dot(e1, pv);
-        if (absf(det) < kEps) continue;
-        if (det > 0.0f ? (bits & kCullFront) != 0 : (bits & kCullBack) != 0) continue;
-        const CkvVector3D tv = sub(p0, c);
-        const float u = dot(tv, pv);
-        if (det > 0.0f ? (u < 0.0f || u > det) : (u > 0.0f || u < det)) continue;
-        const CkvVector3D qv = cross(tv, e1);
-        const float v = dot(d, qv);
-        const float limit = det * kEdgeAllowance;
-        if (det > 0.0f ? (v < 0.0f || u + v > limit) : (v > 0.0f || u + v < limit)) continue;
-        const float t = dot(e2, qv) / det;
-        if (!(t >= 0.0f) || !(t < pd.best->distance)) continue;
-        pd.bestNode = mesh;
-        pd.best->submeshIndex = i;
-        pd.best->distance = t;
-        pd.hitIndices[0] = slot[0];
-        pd.hitIndices[1] = slot[1];
-        pd.hitIndices[2] = slot[2];
-        pd.hitU = u / det;
-        pd.hitV = v / det;
-        rayBox(p0, d, t, boxLo, boxHi);
-      }
-      first += length;
-    }
+    if (shorts && explicitIndices)
+      testStrips<int16_t, true>(positions->data16(), stride, strips, bits, i, origin, d, boxLo, boxHi, hit);
+    else if (shorts)
+      testStrips<int16_t, false>(positions->data16(), stride, strips, bits, i, origin, d, boxLo, boxHi, hit);
+    else if (explicitIndices)
+      testStrips<int8_t, true>(positions->data8(), stride, strips, bits, i, origin, d, boxLo, boxHi, hit);
+    else
+      testStrips<int8_t, false>(positions->data8(), stride, strips, bits, i, origin, d, boxLo, boxHi, hit);
+  }
+  if (hit.found) {
+    pd.bestNode = mesh;
+    pd.best->submeshIndex = hit.submesh;
+    pd.best->distance = hit.best;
+    for (int k = 0; k < 3; ++k) pd.hitIndices[k] = hit.indices[k];
+    pd.hitU = hit.u;
+    pd.hitV = hit.v;
   }
   pd.ray = pd.rayStack.pop();
 }

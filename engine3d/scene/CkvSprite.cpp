@@ -54,19 +54,21 @@ void CkvSprite::getCropTexCoords(int32_t out[4]) const {
   const int64_t h = m_image->getHeight();
   const int64_t x = toFixed(m_cropX);
   const int64_t y = toFixed(m_cropY);
-  const int64_t cw = toFixed(m_cropWidth);
-  const int64_t ch = toFixed(m_cropHeight);
-  const int64_t x1 = x + (cw < 0 ? -cw : cw);
-  const int64_t y1 = y + (ch < 0 ? -ch : ch);
+  // The extent is rounded by its magnitude, so that a mirrored crop gives exactly
+  // the swapped coordinates of the unmirrored one.
+  const bool mirroredX = m_cropWidth < 0.0f;
+  const bool mirroredY = m_cropHeight < 0.0f;
+  const int64_t x1 = x + toFixed(mirroredX ? -m_cropWidth : m_cropWidth);
+  const int64_t y1 = y + toFixed(mirroredY ? -m_cropHeight : m_cropHeight);
   // An image without pixels yet has no extent to divide by.
   const int64_t iw = w > 0 ? 65536 / w : 0;
   const int64_t ih = h > 0 ? 65536 / h : 0;
   const int64_t xs = (x * iw) >> 16, x1s = (x1 * iw) >> 16;
   const int64_t ys = (y * ih) >> 16, y1s = (y1 * ih) >> 16;
-  out[0] = static_cast<int32_t>(cw > 0 ? xs : x1s);
-  out[2] = static_cast<int32_t>(cw > 0 ? x1s : xs);
-  out[1] = static_cast<int32_t>(ch > 0 ? ys : y1s);
-  out[3] = static_cast<int32_t>(ch > 0 ? y1s : ys);
+  out[0] = static_cast<int32_t>(mirroredX ? x1s : xs);
+  out[2] = static_cast<int32_t>(mirroredX ? xs : x1s);
+  out[1] = static_cast<int32_t>(mirroredY ? y1s : ys);
+  out[3] = static_cast<int32_t>(mirroredY ? ys : y1s);
 }
 
 void CkvSprite::readFrom(CkvSerializeBufferObjectsIn* in) {

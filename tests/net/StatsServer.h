@@ -2,8 +2,7 @@
 // The local statistics service (tools/stats-server) started for one test on
 // 127.0.0.1 with a port the system picks; it is stopped by its process id when
 // the object goes (and stops by itself after a minute without requests).
-#include <signal.h>
-#include <sys/types.h>
+#include "support/ServiceProcess.h"
 
 #include <cstdio>
 #include <fstream>
@@ -11,24 +10,14 @@
 #include <string>
 #include <vector>
 
-class StatsServer {
+class StatsServer : public ServiceProcess {
 public:
     StatsServer(const std::string& folder, const std::string& mode, const std::string& delay = "2")
-        : m_folder(folder) {
-        const std::string command = "exec python3 '" + std::string(STATS_SERVER) + "' --port 0 --dir '" + folder +
-                                    "' --mode " + mode + " --delay " + delay + " --idle-exit 60";
-        m_pipe = popen(command.c_str(), "r");
-        if (m_pipe && std::fscanf(m_pipe, "PORT %d PID %d", &m_port, &m_pid) != 2) m_port = 0;
-    }
-    ~StatsServer() {
-        if (m_pid > 0) kill(m_pid, SIGTERM);
-        if (m_pipe) pclose(m_pipe);
-    }
-    StatsServer(const StatsServer&) = delete;
-    StatsServer& operator=(const StatsServer&) = delete;
+        : ServiceProcess("exec python3 '" + std::string(STATS_SERVER) + "' --port 0 --dir '" + folder + "' --mode " +
+                         mode + " --delay " + delay + " --idle-exit 60"),
+          m_folder(folder) {}
 
-    bool ok() const { return m_port > 0; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/netkav/"; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port()) + "/netkav/"; }
 
     // The received files of one kind ("dat" or "body"), in the order they came.
     // Found by name: a 32-bit readdir can fail on file systems with large inodes.
@@ -49,7 +38,4 @@ public:
 
 private:
     std::string m_folder;
-    FILE* m_pipe = nullptr;
-    int m_port = 0;
-    int m_pid = 0;
 };

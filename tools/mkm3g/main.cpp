@@ -1,22 +1,30 @@
 // mkm3g: the scene-file tool. Lists scene files and archives, and writes archives
 // (the tests build their scene files with the writer library, M3GWriter.h).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/mkm3g/ArchiveWriter.h"
 #include "tools/mkm3g/M3GLister.h"
+#ifdef MKM3G_HAVE_CONVERT
+#include "tools/mkm3g/Convert.h"
+#endif
 
 namespace {
 const char kUsage[] =
     "usage: mkm3g --list FILE\n"
     "       mkm3g --archive OUT NAME=FILE...\n"
+    "       mkm3g convert [--scale S] [--identifier standard|engine] [--compression zlib|none]\n"
+    "                     [--world NAME] IN OUT.m3g\n"
     "--list prints the sections and object records of a scene file (type, length,\n"
     "object index, user id), or the members of an archive, and for a damaged file\n"
     "where and why it stops.\n"
     "--archive writes an archive whose members are the files given, each under its\n"
     "NAME (loaded as \"vlmarc:OUT!NAME\").\n"
+    "convert imports a model (glTF 2.0, OBJ and the other formats Assimp reads) and\n"
+    "writes it as a scene file; its images are written beside OUT as PNG files.\n"
     "Exit status: 0 a sound file (or the archive written), 1 a damaged or unreadable\n"
     "file, 2 wrong arguments.\n";
 
@@ -42,10 +50,57 @@ int WriteArchive(int argc, char** argv) {
     }
     return 0;
 }
+int Convert(int argc, char** argv) {
+#ifdef MKM3G_HAVE_CONVERT
+    mkm3g::ConvertOptions options;
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--scale" && hasValue) {
+            char* end = nullptr;
+            options.scale = std::strtof(argv[++i], &end);
+            if (!end || *end) options.scale = 0;
+        } else if (a == "--identifier" && hasValue) {
+            const std::string v = argv[++i];
+            if (v == "standard") options.identifier = mkm3g::Identifier::Standard;
+            else if (v == "engine") options.identifier = mkm3g::Identifier::Engine;
+            else files.assign(3, std::string());  // refused below
+        } else if (a == "--compression" && hasValue) {
+            const std::string v = argv[++i];
+            if (v == "zlib") options.compression = mkm3g::Compression::ZLib;
+            else if (v == "none") options.compression = mkm3g::Compression::None;
+            else files.assign(3, std::string());
+        } else if (a == "--world" && hasValue) {
+            options.worldName = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            files.assign(3, std::string());
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::string error;
+    if (!mkm3g::ConvertModel(files[0], files[1], options, error)) {
+        std::fprintf(stderr, "mkm3g: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+#else
+    (void)argc;
+    (void)argv;
+    std::fputs("mkm3g: this build has no converter (Assimp was not found)\n", stderr);
+    return 2;
+#endif
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--archive") == 0) return WriteArchive(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "convert") == 0) return Convert(argc, argv);
     if (argc != 3 || std::strcmp(argv[1], "--list") != 0) {
         std::fputs(kUsage, stderr);
         return 2;

@@ -1,0 +1,372 @@
+// The converter through the program: a small glTF written here is converted,
+// loaded with the engine's Loader and walked.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "LoaderFixture.h"
+#include "engine3d/appearance/CkvAppearance.h"
+#include "engine3d/appearance/CkvTexture2D.h"
+#include "engine3d/geometry/CkvMesh.h"
+#include "engine3d/geometry/CkvMorphingMesh.h"
+#include "engine3d/geometry/CkvSkinnedMesh.h"
+#include "engine3d/geometry/CkvTriangleStripArray.h"
+#include "engine3d/geometry/CkvVertexBuffer.h"
+#include "engine3d/host/CVelmor.h"
+#include "engine3d/scene/CkvCamera.h"
+#include "engine3d/scene/CkvLight.h"
+#include "engine3d/scene/CkvGroup.h"
+
+namespace {
+
+std::string RunMkm3g(const std::string& args, int& status) {
+    const std::string command = std::string(MKM3G_PATH) + " " + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (p && std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    const int rc = p ? pclose(p) : -1;
+    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+std::string Base64(const std::vector<uint8_t>& b) {
+    static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < b.size(); i += 3) {
+        const uint32_t v = (b[i] << 16) | ((i + 1 < b.size() ? b[i + 1] : 0) << 8) | (i + 2 < b.size() ? b[i + 2] : 0);
+        out += k[(v >> 18) & 63];
+        out += k[(v >> 12) & 63];
+        out += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
+        out += i + 2 < b.size() ? k[v & 63] : '=';
+    }
+    return out;
+}
+
+// A quad of two triangles whose corners differ in z, so a wrong bias, scale or
+// axis shows, and whose second triangle shares an edge with the first.
+const float kPositions[4][3] = {{-1, -1, 0}, {3, -1, 0}, {-1, 1, 0}, {3, 1, 0.5f}};
+const uint16_t kIndices[6] = {0, 1, 2, 2, 1, 3};
+
+// Skin weights per vertex over the bones Hip, Knee, Toe: the second vertex has
+// three, of which the two heaviest stay (0.5 and 0.3 renormalised).
+const uint8_t kJoints[4][4] = {{0, 0, 0, 0}, {0, 1, 2, 0}, {1, 0, 0, 0}, {2, 1, 0, 0}};
+const float kWeights[4][4] = {{1, 0, 0, 0}, {0.5f, 0.3f, 0.2f, 0}, {1, 0, 0, 0}, {0.6f, 0.4f, 0, 0}};
+const float kKept[4][3] = {{1, 0, 0}, {0.625f, 0.375f, 0}, {0, 1, 0}, {0, 0.4f, 0.6f}};
+
+// The glTF of a hierarchy Root > (Body with the quad, Eye the camera, Lamp the
+// light), the quad's material with an image named by `imageUri`; when skinned,
+// Body is bound to the chain Hip > Knee > Toe, one unit apart along y.
+// When morphed, Body's quad has one morph target, moved by kDelta, at weight 0.25.
+const float kDelta[4][3] = {{0, 0, 1}, {0, 0, 1}, {0, 2, 0}, {0, 0, -0.5f}};
+enum class Variant { Plain, Skinned, Morphed };
+std::string QuadGltf(const std::string& imageUri, Variant variant = Variant::Plain) {
+    const bool skinned = variant == Variant::Skinned, morphed = variant == Variant::Morphed;
+    std::vector<uint8_t> buffer;
+    auto put = [&buffer](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        buffer.insert(buffer.end(), b, b + n);
+    };
+    put(kPositions, sizeof kPositions);
+    const float normals[4][3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    put(normals, sizeof normals);
+    const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    put(uv, sizeof uv);
+    put(kIndices, sizeof kIndices);
+    put(kJoints, sizeof kJoints);
+    put(kWeights, sizeof kWeights);
+    for (int b = 0; b < 3; ++b) {
+        const float inverseBind[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -static_cast<float>(b), 0, 1};
+        put(inverseBind, sizeof inverseBind);
+    }
+    put(kDelta, sizeof kDelta);
+    const std::string skinNodes = skinned ? R"(,{"name":"Hip","children":[5]},{"name":"Knee","children":[6],"translation":[0,1,0]},
+ {"name":"Toe","translation":[0,1,0]})" : "";
+    const std::string skinAttributes = skinned ? R"(,"JOINTS_0":4,"WEIGHTS_0":5)" : "";
+    return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+"nodes":[{"name":"Root","children":[1,2,3)" + std::string(skinned ? ",4" : "") + R"(]},
+ {"name":"Body","mesh":0,"translation":[1,2,3])" + (skinned ? ",\"skin\":0" : "") + R"(},
+ {"name":"Eye","camera":0,"translation":[0,0,5]},
+ {"name":"Lamp","extensions":{"KHR_lights_punctual":{"light":0}}})" + skinNodes + R"(],)" +
+           (skinned ? R"("skins":[{"joints":[4,5,6],"inverseBindMatrices":6}],)" : "") + R"(
+"extensionsUsed":["KHR_lights_punctual"],
+"extensions":{"KHR_lights_punctual":{"lights":[{"type":"point","color":[1,0.5,0.25],"intensity":1}]}},
+"cameras":[{"type":"perspective","perspective":{"yfov":0.8,"aspectRatio":1.5,"znear":0.5,"zfar":100}}],
+"meshes":[{"name":"Quad",)" + (morphed ? R"("weights":[0.25],)" : "") + R"("primitives":[{"attributes":{"POSITION":0,"NORMAL":1,"TEXCOORD_0":2)" + skinAttributes + R"(},)" +
+           (morphed ? R"("targets":[{"POSITION":7}],)" : "") + R"("indices":3,"material":0}]}],
+"materials":[{"name":"Paint","pbrMetallicRoughness":{"baseColorFactor":[1,0.5,0,1],"baseColorTexture":{"index":0}}}],
+"textures":[{"source":0}],
+"images":[{"uri":")" + imageUri + R"("}],
+"buffers":[{"byteLength":460,"uri":"data:application/octet-stream;base64,)" +
+           Base64(buffer) + R"("}],
+"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":128},{"buffer":0,"byteOffset":128,"byteLength":12},
+ {"buffer":0,"byteOffset":140,"byteLength":272},{"buffer":0,"byteOffset":412,"byteLength":48}],
+"accessors":[
+ {"bufferView":0,"byteOffset":0,"componentType":5126,"count":4,"type":"VEC3","min":[-1,-1,0],"max":[3,1,0.5]},
+ {"bufferView":0,"byteOffset":48,"componentType":5126,"count":4,"type":"VEC3"},
+ {"bufferView":0,"byteOffset":96,"componentType":5126,"count":4,"type":"VEC2"},
+ {"bufferView":1,"byteOffset":0,"componentType":5123,"count":6,"type":"SCALAR"},
+ {"bufferView":2,"byteOffset":0,"componentType":5121,"count":4,"type":"VEC4"},
+ {"bufferView":2,"byteOffset":16,"componentType":5126,"count":4,"type":"VEC4"},
+ {"bufferView":2,"byteOffset":80,"componentType":5126,"count":3,"type":"MAT4"},
+ {"bufferView":3,"byteOffset":0,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,-0.5],"max":[0,2,1]}]})";
+}
+
+class Mkm3gConvert : public LoaderFixture {
+protected:
+    // Loads the named file and keeps its only root, a World.
+    CkvWorld* LoadWorld(const std::string& name) {
+        SkvHandle* loader = NewLoader();
+        EXPECT_EQ(loader_loadNamed(loader, name.c_str(), 0), 0u);
+        int status = -1;
+        EXPECT_EQ(loader_getRootCount(loader, nullptr), 1) << RunMkm3g("--list " + m_dir.file(name), status);
+        SkvHandle* root = nullptr;
+        loader_getRoot(loader, 0, &root);
+        velmorhandle_Release(loader);
+        if (!root) return nullptr;
+        m_roots.push_back(root);
+        CkvObject3D* object = CkvObject3D::fromHandle(root);
+        return object->getClassID() == 22 ? static_cast<CkvWorld*>(object) : nullptr;
+    }
+
+    template <class T> static T* Find(CkvObject3D* root, const char* name, int32_t classId) {
+        CkvObject3D* o = root->find(CVelmor::GenerateUserID(name));
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return nullptr;
+        EXPECT_EQ(o->getClassID(), classId) << name;
+        return o->getClassID() == classId ? static_cast<T*>(o) : nullptr;
+    }
+
+    // The mesh's triangles as position triples, each rotated so that its
+    // smallest corner comes first (winding kept), in a set.
+    static std::set<std::array<std::array<int, 3>, 3>> Triangles(CkvMesh* mesh, float unit) {
+        float sb[4];
+        CkvVertexArray* positions = mesh->getVertexBuffer()->getPositions(4, sb);
+        auto corner = [&](int32_t v) {
+            std::array<int, 3> c;
+            for (int k = 0; k < 3; ++k)
+                c[k] = static_cast<int>(std::lround((positions->getComponent(v, k) * sb[0] + sb[1 + k]) / unit));
+            return c;
+        };
+        CkvIndexBuffer* strips = mesh->getIndexBuffer(0);
+        std::vector<int32_t> idx(static_cast<size_t>(strips->getIndexCount()));
+        strips->getIndices(idx.data(), static_cast<int32_t>(idx.size()));
+        std::set<std::array<std::array<int, 3>, 3>> out;
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            std::array<std::array<int, 3>, 3> tri = {corner(idx[t]), corner(idx[t + 1]), corner(idx[t + 2])};
+            std::rotate(tri.begin(), std::min_element(tri.begin(), tri.end()), tri.end());
+            out.insert(tri);
+        }
+        return out;
+    }
+    static std::set<std::array<std::array<int, 3>, 3>> Expected(float scale, float unit) {
+        std::set<std::array<std::array<int, 3>, 3>> out;
+        for (int t = 0; t < 2; ++t) {
+            std::array<std::array<int, 3>, 3> tri;
+            for (int k = 0; k < 3; ++k)
+                for (int c = 0; c < 3; ++c)
+                    tri[k][c] = static_cast<int>(std::lround(kPositions[kIndices[3 * t + k]][c] * scale / unit));
+            std::rotate(tri.begin(), std::min_element(tri.begin(), tri.end()), tri.end());
+            out.insert(tri);
+        }
+        return out;
+    }
+};
+
+TEST_F(Mkm3gConvert, RoundTripsHierarchyMeshMaterialCameraAndLight) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("quad.gltf", QuadGltf("tex.png"));
+    int status = -1;
+    const std::string out =
+        RunMkm3g("convert --world Level " + m_dir.file("quad.gltf") + " " + m_dir.file("quad.m3g"), status);
+    ASSERT_EQ(status, 0) << out;
+    CkvWorld* world = LoadWorld("quad.m3g");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->getUserID(), CVelmor::GenerateUserID("Level"));
+
+    CkvMesh* body = Find<CkvMesh>(world, "Body", 14);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->getTranslation().y, 2.0f, 1e-6f);
+    EXPECT_EQ(body->getParent()->getUserID(), world->getUserID()) << "Root's children hang under the World";
+    // Positions within a 1/1000 step, triangles with their winding: the strips
+    // must describe exactly the model's faces.
+    EXPECT_EQ(Triangles(body, 1e-3f), Expected(1.0f, 1e-3f));
+    ASSERT_EQ(body->getVertexBuffer()->getVertexCount(), 4);
+    float tsb[4];
+    CkvVertexArray* uv = body->getVertexBuffer()->getTexCoords(0, 4, tsb);
+    ASSERT_NE(uv, nullptr);
+    EXPECT_EQ(uv->getComponentCount(), 2);
+    EXPECT_EQ(uv->getComponentSize(), 2);
+
+    auto* appearance = static_cast<CkvAppearance*>(body->getAppearance(0));
+    ASSERT_NE(appearance, nullptr);
+    EXPECT_EQ(appearance->getUserID(), CVelmor::GenerateUserID("Paint"));
+    ASSERT_NE(appearance->material, nullptr);
+    EXPECT_EQ(appearance->material->getColor(KV_MATERIAL_DIFFUSE), 0xFFFF8000u);
+    ASSERT_NE(appearance->textures[0], nullptr);
+    EXPECT_EQ(appearance->textures[0]->getImage()->getWidth(), 2);
+
+    CkvCamera* eye = Find<CkvCamera>(world, "Eye", 5);
+    ASSERT_NE(eye, nullptr);
+    float params[4] = {};
+    eye->getProjectionParams(4, params);
+    EXPECT_NEAR(params[0], 0.8f * 180.0f / 3.14159265f, 0.01f);
+    EXPECT_NEAR(params[1], 1.5f, 1e-5f);
+    EXPECT_NEAR(params[2], 0.5f, 1e-5f);
+    EXPECT_NEAR(params[3], 100.0f, 1e-3f);
+    EXPECT_EQ(world->getActiveCamera(), eye);
+
+    CkvLight* lamp = Find<CkvLight>(world, "Lamp", 12);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->getMode(), KV_LIGHT_OMNI);
+    EXPECT_EQ(lamp->getColor(), 0xFF8040u);
+}
+
+TEST_F(Mkm3gConvert, OptionsScaleIdentifierAndCompression) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("quad.gltf", QuadGltf("tex.png"));
+    int status = -1;
+    std::string out = RunMkm3g("convert --scale 2.5 --identifier engine --compression none " +
+                                   m_dir.file("quad.gltf") + " " + m_dir.file("big.m3g"),
+                               status);
+    ASSERT_EQ(status, 0) << out;
+    const std::string bytes = TempDir::read(m_dir.file("big.m3g"));
+    const mkm3g::Bytes engineId = mkm3g::IdentifierBytes(mkm3g::Identifier::Engine);
+    EXPECT_EQ(bytes.substr(0, 12), std::string(engineId.begin(), engineId.end()));
+    out = RunMkm3g("--list " + m_dir.file("big.m3g"), status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("zlib"), std::string::npos) << out;
+    CkvWorld* world = LoadWorld("big.m3g");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->getUserID(), CVelmor::GenerateUserID("Root"));
+    CkvMesh* body = Find<CkvMesh>(world, "Body", 14);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->getTranslation().z, 7.5f, 1e-5f);
+    EXPECT_EQ(Triangles(body, 1e-3f), Expected(2.5f, 1e-3f));
+}
+
+TEST_F(Mkm3gConvert, SkinKeepsTheTwoHeaviestBonesInBindPose) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("skin.gltf", QuadGltf("tex.png", Variant::Skinned));
+    int status = -1;
+    const std::string out = RunMkm3g("convert " + m_dir.file("skin.gltf") + " " + m_dir.file("skin.m3g"), status);
+    ASSERT_EQ(status, 0) << out;
+    CkvWorld* world = LoadWorld("skin.m3g");
+    ASSERT_NE(world, nullptr);
+    auto* body = Find<CkvSkinnedMesh>(world, "Body", 16);
+    ASSERT_NE(body, nullptr);
+    // Each bone once, inside the mesh's skeleton (not again in the hierarchy).
+    const char* bones[3] = {"Hip", "Knee", "Toe"};
+    float sb[4];
+    CkvVertexArray* positions = body->getVertexBuffer()->getPositions(4, sb);
+    // The model's vertex of each loaded one, by position.
+    std::vector<int> original(static_cast<size_t>(positions->getVertexCount()), -1);
+    for (int32_t v = 0; v < positions->getVertexCount(); ++v)
+        for (int o = 0; o < 4; ++o) {
+            bool same = true;
+            for (int k = 0; k < 3; ++k)
+                same = same && std::fabs(positions->getComponent(v, k) * sb[0] + sb[1 + k] - kPositions[o][k]) < 1e-3f;
+            if (same) original[static_cast<size_t>(v)] = o;
+        }
+    for (int b = 0; b < 3; ++b) {
+        auto* bone = Find<CkvNode>(body->getSkeleton(), bones[b], 9);
+        ASSERT_NE(bone, nullptr);
+        EXPECT_EQ(world->find(CVelmor::GenerateUserID(bones[b])), bone) << bones[b];
+        CkvMatrix atRest;
+        ASSERT_TRUE(body->getBoneTransform(bone, &atRest));
+        CkvMatrix expected;
+        expected.setIdentity();
+        expected.m[13] = -static_cast<float>(b);  // mesh space to the bone's: down by its height
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(atRest.m[i], expected.m[i], 1e-4f) << bones[b] << " element " << i;
+        int32_t indices[8];
+        float weights[8];
+        const int32_t n = body->getBoneVertices(bone, 8, indices, 8, weights);
+        std::vector<float> got(4, 0.0f), want(4, 0.0f);
+        for (int32_t i = 0; i < n; ++i) {
+            const int o = original[static_cast<size_t>(indices[i])];
+            ASSERT_GE(o, 0);
+            got[static_cast<size_t>(o)] = weights[i];
+        }
+        for (int o = 0; o < 4; ++o) want[static_cast<size_t>(o)] = kKept[o][b];
+        for (int o = 0; o < 4; ++o) EXPECT_NEAR(got[static_cast<size_t>(o)], want[static_cast<size_t>(o)], 2e-3f) << bones[b] << " vertex " << o;
+    }
+}
+
+TEST_F(Mkm3gConvert, MorphTargetIsAWholeShapeWithItsWeight) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("morph.gltf", QuadGltf("tex.png", Variant::Morphed));
+    int status = -1;
+    const std::string out = RunMkm3g("convert " + m_dir.file("morph.gltf") + " " + m_dir.file("morph.m3g"), status);
+    ASSERT_EQ(status, 0) << out;
+    CkvWorld* world = LoadWorld("morph.m3g");
+    ASSERT_NE(world, nullptr);
+    auto* body = Find<CkvMorphingMesh>(world, "Body", 15);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->getMorphTargetCount(), 1);
+    EXPECT_FLOAT_EQ(body->weights()[0], 0.25f);
+    // Each base vertex's target is the base moved by its delta.
+    float bsb[4], tsb[4];
+    CkvVertexArray* base = body->getVertexBuffer()->getPositions(4, bsb);
+    CkvVertexArray* target = body->getMorphTarget(0)->getPositions(4, tsb);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->getVertexCount(), base->getVertexCount());
+    int matched = 0;
+    for (int32_t v = 0; v < base->getVertexCount(); ++v)
+        for (int o = 0; o < 4; ++o) {
+            bool same = true, moved = true;
+            for (int k = 0; k < 3; ++k) {
+                same = same && std::fabs(base->getComponent(v, k) * bsb[0] + bsb[1 + k] - kPositions[o][k]) < 1e-3f;
+                moved = moved && std::fabs(target->getComponent(v, k) * tsb[0] + tsb[1 + k] -
+                                           (kPositions[o][k] + kDelta[o][k])) < 1e-3f;
+            }
+            if (same) {
+                EXPECT_TRUE(moved) << "vertex " << o;
+                ++matched;
+            }
+        }
+    EXPECT_EQ(matched, 4);
+}
+
+TEST_F(Mkm3gConvert, RefusesBadInputWithAMessage) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("garbage.gltf", "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"mesh\":7}");
+    m_dir.write("escape.gltf", QuadGltf("../tex.png"));
+    m_dir.write("absolute.gltf", QuadGltf(m_dir.file("tex.png")));
+    struct Case {
+        const char* args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"convert missing.gltf out.m3g", 1, "cannot import"},
+        {"convert garbage.gltf out.m3g", 1, "cannot import"},
+        {"convert escape.gltf out.m3g", 1, "leaves the model's folder"},
+        {"convert absolute.gltf out.m3g", 1, "leaves the model's folder"},
+        {"convert --scale -1 escape.gltf out.m3g", 1, "scale"},
+        {"convert --identifier odd a.gltf out.m3g", 2, "usage"},
+        {"convert only.gltf", 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        std::string args = c.args;
+        // File names are taken inside the temporary folder.
+        std::string full;
+        size_t begin = 0;
+        while (begin < args.size()) {
+            size_t end = args.find(' ', begin);
+            if (end == std::string::npos) end = args.size();
+            const std::string word = args.substr(begin, end - begin);
+            full += (word.find('.') != std::string::npos ? m_dir.file(word) : word) + " ";
+            begin = end + 1;
+        }
+        const std::string out = RunMkm3g(full, status);
+        EXPECT_EQ(status, c.status) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+    }
+}
+
+}  // namespace

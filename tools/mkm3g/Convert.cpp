@@ -1,0 +1,735 @@
+#include "tools/mkm3g/Convert.h"
+
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <assimp/Importer.hpp>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine3d/host/UserIdHash.h"
+
+namespace mkm3g {
+
+namespace {
+
+// Record types are the engine's class ids.
+enum : uint8_t {
+    kAppearance = 3,
+    kCamera = 5,
+    kGroup = 9,
+    kImage2D = 10,
+    kStrips = 11,
+    kLight = 12,
+    kMaterial = 13,
+    kMesh = 14,
+    kTexture2D = 17,
+    kVertexArray = 20,
+    kVertexBuffer = 21,
+    kMorphingMesh = 15,
+    kSkinnedMesh = 16,
+    kWorld = 22,
+};
+
+// The reader refuses denormals, infinities, NaN and -0; a model may hold any of them.
+float Clean(float v) {
+    if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL || v == 0.0f) return 0.0f;
+    return v;
+}
+
+uint8_t ColorByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<uint8_t>(std::lround(v * 255.0f));
+}
+
+int32_t UserId(const std::string& name) { return name.empty() ? 0 : velmorUserIdHash(name.c_str()); }
+
+void Object3DPart(BodyWriter& w, int32_t userId) { w.Int32(userId).UInt32(0).UInt32(0); }
+
+// The node part with translation, scale and orientation from the node's matrix.
+void NodePart(BodyWriter& w, int32_t userId, const aiMatrix4x4& m, float scale) {
+    Object3DPart(w, userId);
+    aiVector3D s, t;
+    aiQuaternion q;
+    m.Decompose(s, q, t);
+    q.Normalize();
+    float w0 = std::max(-1.0f, std::min(1.0f, q.w));
+    float angle = 2.0f * std::acos(w0) * 180.0f / 3.14159265358979f;
+    float sinHalf = std::sqrt(std::max(0.0f, 1.0f - w0 * w0));
+    float ax = 0, ay = 0, az = 1;
+    if (sinHalf > 1e-6f) {
+        ax = q.x / sinHalf;
+        ay = q.y / sinHalf;
+        az = q.z / sinHalf;
+    } else {
+        angle = 0;
+    }
+    w.Boolean(true);
+    w.Float32(Clean(t.x * scale)).Float32(Clean(t.y * scale)).Float32(Clean(t.z * scale));
+    w.Float32(Clean(s.x)).Float32(Clean(s.y)).Float32(Clean(s.z));
+    w.Float32(Clean(angle)).Float32(Clean(ax)).Float32(Clean(ay)).Float32(Clean(az));
+    w.Boolean(false);
+    w.Boolean(true).Boolean(true).Byte(255).UInt32(0xFFFFFFFFu).Boolean(false);
+}
+
+// Greedy strips: each step takes an unused triangle holding the strip's last
+// edge in the direction its position in the strip needs, so winding is kept.
+void Stripify(const std::vector<uint32_t>& tris, std::vector<uint32_t>& indices, std::vector<uint32_t>& lengths) {
+    const size_t n = tris.size() / 3;
+    std::vector<bool> used(n, false);
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<size_t>> byEdge;
+    for (size_t t = 0; t < n; ++t)
+        for (int k = 0; k < 3; ++k) byEdge[{tris[3 * t + k], tris[3 * t + (k + 1) % 3]}].push_back(t);
+    auto take = [&](uint32_t a, uint32_t b, uint32_t& third) {
+        auto it = byEdge.find({a, b});
+        if (it == byEdge.end()) return false;
+        for (size_t t : it->second) {
+            if (used[t]) continue;
+            for (int k = 0; k < 3; ++k)
+                if (tris[3 * t + k] == a && tris[3 * t + (k + 1) % 3] == b) third = tris[3 * t + (k + 2) % 3];
+            used[t] = true;
+            return true;
+        }
+        return false;
+    };
+    for (size_t start = 0; start < n; ++start) {
+        if (used[start]) continue;
+        used[start] = true;
+        std::vector<uint32_t> s = {tris[3 * start], tris[3 * start + 1], tris[3 * start + 2]};
+        for (;;) {
+            const uint32_t p = s[s.size() - 2], q = s[s.size() - 1];
+            const bool even = (s.size() - 2) % 2 == 0;  // index of the triangle to add
+            uint32_t x;
+            if (!take(even ? p : q, even ? q : p, x)) break;
+            s.push_back(x);
+        }
+        indices.insert(indices.end(), s.begin(), s.end());
+        lengths.push_back(static_cast<uint32_t>(s.size()));
+    }
+}
+
+bool IsPng(const Bytes& b) {
+    static const uint8_t kMagic[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return b.size() >= 8 && std::memcmp(b.data(), kMagic, 8) == 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A path named by the model, relative and without a part that climbs out.
+bool Confined(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return false;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t end = path.find_first_of("/\\", begin);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(begin, end - begin, "..") == 0) return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+class Converter {
+public:
+    Converter(const aiScene* scene, const std::string& in, const std::string& out, const ConvertOptions& o)
+        : m_scene(scene), m_modelDir(DirectoryOf(in)), m_out(out), m_options(o) {
+        const size_t dot = in.find_last_of('.');
+        std::string ext = dot == std::string::npos ? std::string() : in.substr(dot + 1);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        m_gltf = ext == "gltf" || ext == "glb";
+    }
+
+    bool Run(std::string& error) {
+        if (!m_scene->mRootNode) return Fail(error, "the model has no nodes");
+        // Textures first: their references go into the section of external
+        // references. Only materials a mesh uses are written, since an object
+        // nothing references would come out of the load as a further root.
+        m_imageOfMaterial.assign(m_scene->mNumMaterials, 0);
+        m_appearances.assign(m_scene->mNumMaterials, 0);
+        std::vector<bool> used(m_scene->mNumMaterials, false);
+        for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
+            if (m_scene->mMeshes[i]->mMaterialIndex < m_scene->mNumMaterials) used[m_scene->mMeshes[i]->mMaterialIndex] = true;
+        for (unsigned i = 0; i < m_scene->mNumMaterials; ++i)
+            if (used[i] && !TextureFile(i, m_imageOfMaterial[i], error)) return false;
+        m_meshes.assign(m_scene->mNumMeshes, 0);
+        std::vector<uint32_t> children;
+        for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
+            for (unsigned b = 0; b < m_scene->mMeshes[i]->mNumBones; ++b)
+                if (m_scene->mMeshes[i]->mBones[b]) m_boneNames.insert(m_scene->mMeshes[i]->mBones[b]->mName.C_Str());
+        for (unsigned c = 0; c < m_scene->mRootNode->mNumChildren; ++c) {
+            uint32_t child = 0;
+            if (!Node(m_scene->mRootNode->mChildren[c], child, error)) return false;
+            if (child) children.push_back(child);
+        }
+        // The root's own meshes hang directly under the World.
+        for (unsigned k = 0; k < m_scene->mRootNode->mNumMeshes; ++k) {
+            uint32_t mesh = 0;
+            if (!MeshNode(m_scene->mRootNode->mMeshes[k], aiMatrix4x4(), std::string(), mesh, error)) return false;
+            children.push_back(mesh);
+        }
+        std::string worldName = m_options.worldName;
+        if (worldName.empty()) worldName = m_scene->mRootNode->mName.C_Str();
+        BodyWriter w;
+        NodePart(w, UserId(worldName), m_scene->mRootNode->mTransformation, m_options.scale);
+        w.UInt32(static_cast<uint32_t>(children.size()));
+        for (uint32_t c : children) w.Ref(c);
+        w.Ref(m_firstCamera).Ref(0);
+        Add(kWorld, w.Take());
+
+        SceneFile file(m_options.identifier);
+        file.Header(!m_xrefs.empty(), "mkm3g convert");
+        if (!m_xrefs.empty()) {
+            file.BeginSection(Compression::None);
+            for (const std::string& uri : m_xrefs) file.AddXref(uri);
+        }
+        file.BeginSection(m_options.compression);
+        for (const auto& r : m_records) file.Add(r.first, r.second);
+        if (!WriteWholeFile(m_out, file.Build())) return Fail(error, "cannot write " + m_out);
+        return true;
+    }
+
+private:
+    static bool Fail(std::string& error, const std::string& message) {
+        error = message;
+        return false;
+    }
+
+    // The table index of the next object.
+    uint32_t Add(uint8_t type, Bytes body) {
+        m_records.emplace_back(type, std::move(body));
+        return static_cast<uint32_t>(2 + m_xrefs.size() + m_records.size() - 1);
+    }
+
+    // The material's first diffuse (or base colour) image, written beside the
+    // output as a PNG and referenced; 0 when it has none or it cannot be used.
+    bool TextureFile(unsigned materialIndex, uint32_t& xref, std::string& error) {
+        const aiMaterial* mat = m_scene->mMaterials[materialIndex];
+        aiString path;
+        if (mat->GetTexture(aiTextureType_DIFFUSE, 0, &path) != AI_SUCCESS &&
+            mat->GetTexture(aiTextureType_BASE_COLOR, 0, &path) != AI_SUCCESS)
+            return true;
+        Bytes png;
+        const std::string name = path.C_Str();
+        if (const aiTexture* embedded = m_scene->GetEmbeddedTexture(path.C_Str())) {
+            if (embedded->mHeight != 0 || !embedded->pcData) {
+                std::fprintf(stderr, "mkm3g: warning: embedded image %s is not compressed PNG; left out\n",
+                             name.c_str());
+                return true;
+            }
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(embedded->pcData);
+            png.assign(p, p + embedded->mWidth);
+        } else {
+            if (!Confined(name)) return Fail(error, "image path " + name + " leaves the model's folder");
+            if (!ReadWholeFile(m_modelDir + name, png)) return Fail(error, "cannot read image " + m_modelDir + name);
+        }
+        if (!IsPng(png)) {
+            std::fprintf(stderr, "mkm3g: warning: image %s is not a PNG; left out\n", name.c_str());
+            return true;
+        }
+        // The image lives beside the scene file, which the engine resolves against.
+        std::string base = m_out;
+        const size_t slash = base.find_last_of('/');
+        std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
+        const size_t dot = stem.find_last_of('.');
+        if (dot != std::string::npos && dot > 0) stem.resize(dot);
+        const std::string file = stem + "_" + std::to_string(m_xrefs.size()) + ".png";
+        if (!WriteWholeFile(DirectoryOf(m_out) + file, png)) return Fail(error, "cannot write " + file);
+        m_xrefs.push_back(file);
+        xref = static_cast<uint32_t>(2 + m_xrefs.size() - 1);
+        if (!m_records.empty()) return Fail(error, "internal: reference after objects");
+        return true;
+    }
+
+    uint32_t Appearance(unsigned index, uint32_t image) {
+        const aiMaterial* mat = m_scene->mMaterials[index];
+        aiString nameStr;
+        mat->Get(AI_MATKEY_NAME, nameStr);
+        const int32_t id = UserId(nameStr.C_Str());
+        aiColor4D diffuse(1, 1, 1, 1), ambient(0.2f, 0.2f, 0.2f, 1), emissive(0, 0, 0, 1), specular(0, 0, 0, 1);
+        if (mat->Get(AI_MATKEY_BASE_COLOR, diffuse) != AI_SUCCESS) mat->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse);
+        mat->Get(AI_MATKEY_COLOR_AMBIENT, ambient);
+        mat->Get(AI_MATKEY_COLOR_EMISSIVE, emissive);
+        mat->Get(AI_MATKEY_COLOR_SPECULAR, specular);
+        float opacity = 1.0f, shininess = 0.0f;
+        if (mat->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS) diffuse.a *= opacity;
+        mat->Get(AI_MATKEY_SHININESS, shininess);
+        shininess = std::max(0.0f, std::min(128.0f, Clean(shininess)));
+        BodyWriter m;
+        Object3DPart(m, id);
+        m.Byte(ColorByte(ambient.r)).Byte(ColorByte(ambient.g)).Byte(ColorByte(ambient.b));
+        m.Byte(ColorByte(diffuse.r)).Byte(ColorByte(diffuse.g)).Byte(ColorByte(diffuse.b)).Byte(ColorByte(diffuse.a));
+        m.Byte(ColorByte(emissive.r)).Byte(ColorByte(emissive.g)).Byte(ColorByte(emissive.b));
+        m.Byte(ColorByte(specular.r)).Byte(ColorByte(specular.g)).Byte(ColorByte(specular.b));
+        m.Float32(shininess).Boolean(false);
+        const uint32_t material = Add(kMaterial, m.Take());
+        uint32_t texture = 0;
+        if (image) {
+            BodyWriter t;
+            Object3DPart(t, id);
+            t.Boolean(false).Boolean(false);  // no texture transform
+            t.Ref(image).Byte(0).Byte(0).Byte(0).Byte(227 /*modulate*/).Byte(241).Byte(241).Byte(208).Byte(209);
+            texture = Add(kTexture2D, t.Take());
+        }
+        BodyWriter a;
+        Object3DPart(a, id);
+        a.Byte(0).Ref(0).Ref(0).Ref(0).Ref(material).UInt32(texture ? 1 : 0);
+        if (texture) a.Ref(texture);
+        return Add(kAppearance, a.Take());
+    }
+
+    // The vertex buffer and strips of one imported mesh, written once however
+    // many nodes use it.
+    bool MeshData(unsigned index, uint32_t& vertexBuffer, uint32_t& strips, std::string& error) {
+        const aiMesh* mesh = m_scene->mMeshes[index];
+        const std::string name = mesh->mName.C_Str();
+        if (mesh->mNumVertices == 0 || !mesh->mVertices) return Fail(error, "mesh " + name + " has no vertices");
+        if (mesh->mNumVertices > 65535) return Fail(error, "mesh " + name + " has more than 65535 vertices");
+        const unsigned nv = mesh->mNumVertices;
+        std::vector<uint32_t> tris;
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices != 3) continue;  // points and lines have no strip form
+            for (int k = 0; k < 3; ++k) {
+                if (face.mIndices[k] >= nv) return Fail(error, "mesh " + name + " has an index out of range");
+                tris.push_back(face.mIndices[k]);
+            }
+        }
+        if (tris.empty()) return Fail(error, "mesh " + name + " has no triangles");
+
+        // Positions: one scale for all axes, a bias per axis, centred so that
+        // the largest half-extent reaches the 16-bit limit.
+        float lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) lo[k] = hi[k] = mesh->mVertices[0][k] * m_options.scale;
+        // Morph targets share the base's scale and bias, so the box holds them too.
+        std::vector<const aiVector3D*> shapes = {mesh->mVertices};
+        for (unsigned a = 0; a < mesh->mNumAnimMeshes; ++a) {
+            const aiAnimMesh* target = mesh->mAnimMeshes[a];
+            if (!target || !target->mVertices || target->mNumVertices != nv)
+                return Fail(error, "mesh " + name + " has a morph target whose vertices do not match");
+            shapes.push_back(target->mVertices);
+        }
+        for (const aiVector3D* shape : shapes)
+            for (unsigned v = 0; v < nv; ++v)
+                for (int k = 0; k < 3; ++k) {
+                    const float p = shape[v][k] * m_options.scale;
+                    if (!std::isfinite(p)) return Fail(error, "mesh " + name + " has a position that is not finite");
+                    lo[k] = std::min(lo[k], p);
+                    hi[k] = std::max(hi[k], p);
+                }
+        float bias[3], half = 0;
+        for (int k = 0; k < 3; ++k) {
+            bias[k] = Clean(0.5f * (lo[k] + hi[k]));
+            half = std::max(half, 0.5f * (hi[k] - lo[k]));
+        }
+        const float scale = half > 0 ? Clean(half / 32767.0f) : 1.0f;
+        const float usedScale = scale > 0 ? scale : 1.0f;
+        auto positionArray = [&](const aiVector3D* shape) {
+            BodyWriter pos;
+            Object3DPart(pos, 0);
+            pos.Byte(2).Byte(3).Byte(0).UInt16(static_cast<uint16_t>(nv));
+            for (unsigned v = 0; v < nv; ++v)
+                for (int k = 0; k < 3; ++k) {
+                    const double q = std::lround((shape[v][k] * m_options.scale - bias[k]) / usedScale);
+                    pos.Int16(static_cast<int16_t>(std::max(-32768.0, std::min(32767.0, q))));
+                }
+            return Add(kVertexArray, pos.Take());
+        };
+        auto normalArray = [&](const aiVector3D* shape) {
+            BodyWriter nw;
+            Object3DPart(nw, 0);
+            nw.Byte(1).Byte(3).Byte(0).UInt16(static_cast<uint16_t>(nv));
+            for (unsigned v = 0; v < nv; ++v) {
+                aiVector3D n = shape[v];
+                const float len = n.Length();
+                if (std::isfinite(len) && len > 0) n /= len;
+                else n = aiVector3D(0, 0, 1);
+                for (int k = 0; k < 3; ++k)
+                    nw.Byte(static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::max(-1.0f, std::min(1.0f, n[k])) * 127.0f))));
+            }
+            return Add(kVertexArray, nw.Take());
+        };
+        const uint32_t positions = positionArray(mesh->mVertices);
+        const uint32_t normals = mesh->mNormals ? normalArray(mesh->mNormals) : 0;
+
+        uint32_t texcoords = 0;
+        float tbias[2] = {0, 0}, tscale = 1;
+        if (mesh->mTextureCoords[0]) {
+            float tlo[2], thi[2];
+            for (int k = 0; k < 2; ++k) tlo[k] = thi[k] = mesh->mTextureCoords[0][0][k];
+            for (unsigned v = 0; v < nv; ++v)
+                for (int k = 0; k < 2; ++k) {
+                    const float c = mesh->mTextureCoords[0][v][k];
+                    if (!std::isfinite(c)) return Fail(error, "mesh " + name + " has a texture coordinate that is not finite");
+                    tlo[k] = std::min(tlo[k], c);
+                    thi[k] = std::max(thi[k], c);
+                }
+            float th = 0;
+            for (int k = 0; k < 2; ++k) {
+                tbias[k] = Clean(0.5f * (tlo[k] + thi[k]));
+                th = std::max(th, 0.5f * (thi[k] - tlo[k]));
+            }
+            tscale = th > 0 ? Clean(th / 32767.0f) : 1.0f;
+            if (!(tscale > 0)) tscale = 1.0f;
+            BodyWriter tw;
+            Object3DPart(tw, 0);
+            tw.Byte(2).Byte(2).Byte(0).UInt16(static_cast<uint16_t>(nv));
+            for (unsigned v = 0; v < nv; ++v)
+                for (int k = 0; k < 2; ++k) {
+                    const double q = std::lround((mesh->mTextureCoords[0][v][k] - tbias[k]) / tscale);
+                    tw.Int16(static_cast<int16_t>(std::max(-32768.0, std::min(32767.0, q))));
+                }
+            texcoords = Add(kVertexArray, tw.Take());
+        }
+
+        BodyWriter vb;
+        Object3DPart(vb, 0);
+        vb.Byte(255).Byte(255).Byte(255).Byte(255);
+        vb.Ref(positions).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(scale);
+        vb.Ref(normals).Ref(0).UInt32(texcoords ? 1 : 0);
+        if (texcoords) vb.Ref(texcoords).Float32(tbias[0]).Float32(tbias[1]).Float32(0.0f).Float32(tscale);
+        vertexBuffer = Add(kVertexBuffer, vb.Take());
+
+        // Morph targets: whole shapes (Assimp gives absolute positions), with
+        // normals where the target has them.
+        for (unsigned a = 0; mesh->mNumBones == 0 && a < mesh->mNumAnimMeshes; ++a) {
+            const aiAnimMesh* target = mesh->mAnimMeshes[a];
+            const uint32_t tp = positionArray(target->mVertices);
+            const uint32_t tn = target->mNormals && normals ? normalArray(target->mNormals) : 0;
+            BodyWriter t;
+            Object3DPart(t, UserId(target->mName.C_Str()));
+            t.Byte(255).Byte(255).Byte(255).Byte(255);
+            t.Ref(tp).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(scale);
+            t.Ref(tn).Ref(0).UInt32(0);
+            const float weight = Clean(std::isfinite(target->mWeight) ? target->mWeight : 0.0f);
+            m_targets[index].push_back({Add(kVertexBuffer, t.Take()), weight});
+        }
+
+        std::vector<uint32_t> indices, lengths;
+        Stripify(tris, indices, lengths);
+        BodyWriter sw;
+        Object3DPart(sw, 0);
+        const uint8_t encoding = nv <= 256 ? 129 : 130;
+        sw.Byte(encoding).UInt32(static_cast<uint32_t>(indices.size()));
+        for (uint32_t i : indices) {
+            if (encoding == 129) sw.Byte(static_cast<uint8_t>(i));
+            else sw.UInt16(static_cast<uint16_t>(i));
+        }
+        sw.UInt32(static_cast<uint32_t>(lengths.size()));
+        for (uint32_t l : lengths) sw.UInt32(l);
+        strips = Add(kStrips, sw.Take());
+        return true;
+    }
+
+    bool MeshNode(unsigned index, const aiMatrix4x4& transform, const std::string& nodeName, uint32_t& out,
+                  std::string& error) {
+        if (index >= m_scene->mNumMeshes) return Fail(error, "a node names a mesh that does not exist");
+        if (!m_meshes[index]) {
+            uint32_t vb = 0, strips = 0;
+            if (!MeshData(index, vb, strips, error)) return false;
+            m_meshes[index] = vb;
+            m_strips[index] = strips;
+        }
+        const aiMesh* mesh = m_scene->mMeshes[index];
+        const auto& targets = m_targets[index];
+        if (!targets.empty() && mesh->mNumBones > 0)
+            std::fprintf(stderr, "mkm3g: warning: mesh %s: a skin with morph targets is written without the targets\n",
+                         mesh->mName.C_Str());
+        uint32_t appearance = 0;
+        if (mesh->mMaterialIndex < m_appearances.size()) {
+            uint32_t& a = m_appearances[mesh->mMaterialIndex];
+            if (!a) a = Appearance(mesh->mMaterialIndex, m_imageOfMaterial[mesh->mMaterialIndex]);
+            appearance = a;
+        }
+        const std::string name = nodeName.empty() ? std::string(mesh->mName.C_Str()) : nodeName;
+        uint32_t skeleton = 0;
+        std::vector<SkinEntry> entries;
+        if (mesh->mNumBones > 0 && !Skeleton(mesh, skeleton, entries, error)) return false;
+        BodyWriter w;
+        NodePart(w, UserId(name), transform, m_options.scale);
+        w.Ref(m_meshes[index]).UInt32(1).Ref(m_strips[index]).Ref(appearance);
+        if (!skeleton && !targets.empty()) {
+            w.UInt32(static_cast<uint32_t>(targets.size()));
+            for (const auto& t : targets) w.Ref(t.first).Float32(t.second);
+            out = Add(kMorphingMesh, w.Take());
+            return true;
+        }
+        if (!skeleton) {
+            out = Add(kMesh, w.Take());
+            return true;
+        }
+        w.Ref(skeleton).UInt32(static_cast<uint32_t>(entries.size()));
+        for (const SkinEntry& e : entries) w.Ref(e.bone).UInt32(e.first).UInt32(e.count).Int32(e.weight);
+        out = Add(kSkinnedMesh, w.Take());
+        return true;
+    }
+
+    struct SkinEntry {
+        uint32_t bone, first, count;
+        int32_t weight;
+    };
+
+    // The skin's skeleton, a Group the mesh owns, holds the bones in their bind
+    // pose (the engine takes the pose at load as the rest pose), each under its
+    // nearest ancestor that is a bone too. Each vertex keeps its two heaviest
+    // bones with the weights renormalised; runs of vertices with the same bone
+    // and weight share one entry.
+    bool Skeleton(const aiMesh* mesh, uint32_t& skeleton, std::vector<SkinEntry>& entries, std::string& error) {
+        const unsigned nb = mesh->mNumBones;
+        std::map<std::string, unsigned> boneOf;
+        for (unsigned b = 0; b < nb; ++b) {
+            if (!mesh->mBones[b]) return Fail(error, "a bone is missing");
+            boneOf[mesh->mBones[b]->mName.C_Str()] = b;
+        }
+        std::vector<int> parent(nb, -1);
+        for (unsigned b = 0; b < nb; ++b) {
+            const aiNode* node = m_scene->mRootNode->FindNode(mesh->mBones[b]->mName);
+            for (const aiNode* up = node ? node->mParent : nullptr; up; up = up->mParent) {
+                auto it = boneOf.find(up->mName.C_Str());
+                if (it != boneOf.end()) {
+                    parent[b] = static_cast<int>(it->second);
+                    break;
+                }
+            }
+        }
+        // Bind poses in the mesh's space.
+        std::vector<aiMatrix4x4> bind(nb);
+        for (unsigned b = 0; b < nb; ++b) bind[b] = aiMatrix4x4(mesh->mBones[b]->mOffsetMatrix).Inverse();
+        // Bones are written parents first: children lists need their indices.
+        std::vector<uint32_t> index(nb, 0);
+        std::vector<std::vector<unsigned>> children(nb);
+        std::vector<unsigned> roots;
+        for (unsigned b = 0; b < nb; ++b) (parent[b] < 0 ? roots : children[parent[b]]).push_back(b);
+        // Children come before their parent in the file (references point back).
+        std::vector<unsigned> order;
+        std::vector<std::pair<unsigned, size_t>> stack;
+        for (unsigned r : roots) {
+            stack.push_back({r, 0});
+            while (!stack.empty()) {
+                auto& top = stack.back();
+                if (top.second < children[top.first].size()) {
+                    stack.push_back({children[top.first][top.second++], 0});
+                } else {
+                    order.push_back(top.first);
+                    stack.pop_back();
+                }
+            }
+        }
+        if (order.size() != nb) return Fail(error, "the bones of mesh " + std::string(mesh->mName.C_Str()) + " form a loop");
+        for (unsigned b : order) {
+            const aiMatrix4x4 local = parent[b] < 0 ? bind[b] : aiMatrix4x4(bind[parent[b]]).Inverse() * bind[b];
+            BodyWriter g;
+            NodePart(g, UserId(mesh->mBones[b]->mName.C_Str()), local, m_options.scale);
+            g.UInt32(static_cast<uint32_t>(children[b].size()));
+            for (unsigned c : children[b]) g.Ref(index[c]);
+            index[b] = Add(kGroup, g.Take());
+        }
+        BodyWriter sg;
+        NodePart(sg, 0, aiMatrix4x4(), 1.0f);
+        sg.UInt32(static_cast<uint32_t>(roots.size()));
+        for (unsigned r : roots) sg.Ref(index[r]);
+        skeleton = Add(kGroup, sg.Take());
+
+        const unsigned nv = mesh->mNumVertices;
+        std::vector<std::vector<std::pair<float, unsigned>>> weights(nv);
+        for (unsigned b = 0; b < nb; ++b) {
+            const aiBone* bone = mesh->mBones[b];
+            for (unsigned k = 0; k < bone->mNumWeights; ++k) {
+                const aiVertexWeight& vw = bone->mWeights[k];
+                if (vw.mVertexId >= nv) return Fail(error, "a bone weight names a vertex that does not exist");
+                if (std::isfinite(vw.mWeight) && vw.mWeight > 0) weights[vw.mVertexId].push_back({vw.mWeight, b});
+            }
+        }
+        // Per vertex: (bone, integer weight) of its two heaviest bones.
+        std::vector<std::vector<std::pair<unsigned, int32_t>>> kept(nv);
+        unsigned unweighted = 0;
+        for (unsigned v = 0; v < nv; ++v) {
+            auto& list = weights[v];
+            std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first > b.first : a.second < b.second;
+            });
+            if (list.size() > 2) list.resize(2);
+            float sum = 0;
+            for (const auto& e : list) sum += e.first;
+            for (const auto& e : list) {
+                const int32_t w = static_cast<int32_t>(std::lround(e.first / sum * 1000.0f));
+                if (w > 0) kept[v].push_back({e.second, w});
+            }
+            if (kept[v].empty()) ++unweighted;
+        }
+        if (unweighted)
+            std::fprintf(stderr, "mkm3g: warning: mesh %s: %u vertices have no bone weight\n", mesh->mName.C_Str(),
+                         unweighted);
+        for (unsigned b = 0; b < nb; ++b) {
+            for (unsigned v = 0; v < nv; ++v) {
+                for (const auto& e : kept[v]) {
+                    if (e.first != b) continue;
+                    if (!entries.empty() && entries.back().bone == index[b] && entries.back().weight == e.second &&
+                        entries.back().first + entries.back().count == v)
+                        ++entries.back().count;
+                    else
+                        entries.push_back(SkinEntry{index[b], v, 1, e.second});
+                }
+            }
+        }
+        return true;
+    }
+
+    const aiCamera* CameraNamed(const std::string& name) const {
+        for (unsigned i = 0; i < m_scene->mNumCameras; ++i)
+            if (name == m_scene->mCameras[i]->mName.C_Str()) return m_scene->mCameras[i];
+        return nullptr;
+    }
+    const aiLight* LightNamed(const std::string& name) const {
+        for (unsigned i = 0; i < m_scene->mNumLights; ++i)
+            if (name == m_scene->mLights[i]->mName.C_Str()) return m_scene->mLights[i];
+        return nullptr;
+    }
+
+    bool Node(const aiNode* node, uint32_t& out, std::string& error) {
+        if (++m_depth > 256) return Fail(error, "the node hierarchy is too deep");
+        const std::string name = node->mName.C_Str();
+        // Bones live in their skin's skeleton, in its bind pose; what hangs
+        // below a bone outside the skin is not carried over.
+        if (m_boneNames.count(name)) {
+            --m_depth;
+            out = 0;
+            return true;
+        }
+        const int32_t id = UserId(name);
+        std::vector<uint32_t> children;
+        for (unsigned c = 0; c < node->mNumChildren; ++c) {
+            uint32_t child = 0;
+            if (!Node(node->mChildren[c], child, error)) return false;
+            if (child) children.push_back(child);
+        }
+        --m_depth;
+        const aiMatrix4x4& m = node->mTransformation;
+        // A leaf with one mesh is that Mesh; a camera or light node is that Camera or Light.
+        if (children.empty() && node->mNumMeshes == 1) return MeshNode(node->mMeshes[0], m, name, out, error);
+        for (unsigned k = 0; k < node->mNumMeshes; ++k) {
+            uint32_t mesh = 0;
+            if (!MeshNode(node->mMeshes[k], aiMatrix4x4(), std::string(), mesh, error)) return false;
+            children.push_back(mesh);
+        }
+        if (children.empty()) {
+            if (const aiCamera* cam = CameraNamed(name)) {
+                out = Camera(cam, id, m);
+                return true;
+            }
+            if (const aiLight* light = LightNamed(name)) {
+                out = Light(light, id, m);
+                return true;
+            }
+        }
+        BodyWriter w;
+        NodePart(w, id, m, m_options.scale);
+        w.UInt32(static_cast<uint32_t>(children.size()));
+        for (uint32_t c : children) w.Ref(c);
+        out = Add(kGroup, w.Take());
+        return true;
+    }
+
+    uint32_t Camera(const aiCamera* cam, int32_t id, const aiMatrix4x4& m) {
+        // The engine's camera looks down its -Z with +Y up, as Assimp's does by
+        // default; other local frames are not rotated into it.
+        BodyWriter w;
+        NodePart(w, id, m, m_options.scale);
+        const float aspect = cam->mAspect > 0 ? cam->mAspect : 1.0f;
+        float nearPlane = Clean(cam->mClipPlaneNear * m_options.scale);
+        float farPlane = Clean(cam->mClipPlaneFar * m_options.scale);
+        if (!(nearPlane > 0)) nearPlane = 0.1f;
+        if (!(farPlane > nearPlane)) farPlane = nearPlane * 1000.0f;
+        if (cam->mOrthographicWidth > 0) {
+            w.Byte(49).Float32(Clean(2.0f * cam->mOrthographicWidth / aspect * m_options.scale));
+        } else {
+            // The engine takes the vertical full angle in degrees. Assimp's glTF
+            // importer stores the vertical angle times the aspect ratio; the
+            // others the horizontal half-angle.
+            const float radians = m_gltf ? cam->mHorizontalFOV / aspect
+                                         : 2.0f * std::atan(std::tan(cam->mHorizontalFOV) / aspect);
+            const float fovy = radians * 180.0f / 3.14159265f;
+            w.Byte(50).Float32(Clean(fovy > 0 && fovy < 180 ? fovy : 60.0f));
+        }
+        w.Float32(Clean(aspect)).Float32(nearPlane).Float32(farPlane);
+        const uint32_t index = Add(kCamera, w.Take());
+        if (!m_firstCamera) m_firstCamera = index;
+        return index;
+    }
+
+    uint32_t Light(const aiLight* light, int32_t id, const aiMatrix4x4& m) {
+        BodyWriter w;
+        NodePart(w, id, m, m_options.scale);
+        uint8_t mode = 130;
+        if (light->mType == aiLightSource_DIRECTIONAL) mode = 129;
+        else if (light->mType == aiLightSource_SPOT) mode = 131;
+        else if (light->mType == aiLightSource_AMBIENT) mode = 128;
+        // The colour is split into a byte colour and an intensity that carries
+        // whatever exceeds 1.
+        const aiColor3D c = light->mType == aiLightSource_AMBIENT ? light->mColorAmbient : light->mColorDiffuse;
+        float intensity = std::max({c.r, c.g, c.b, 0.0f});
+        if (!std::isfinite(intensity) || intensity <= 0) intensity = 1.0f;
+        const float constant = std::max(0.0f, Clean(light->mAttenuationConstant));
+        const float linear = std::max(0.0f, Clean(light->mAttenuationLinear));
+        const float quadratic = std::max(0.0f, Clean(light->mAttenuationQuadratic));
+        w.Float32(constant + linear + quadratic > 0 ? constant : 1.0f).Float32(linear).Float32(quadratic);
+        w.Byte(ColorByte(c.r / intensity)).Byte(ColorByte(c.g / intensity)).Byte(ColorByte(c.b / intensity)).Byte(mode);
+        float spot = Clean(light->mAngleOuterCone * 180.0f / 3.14159265f);
+        if (!(spot > 0) || spot > 90) spot = 45;
+        w.Float32(Clean(intensity)).Float32(spot).Float32(0.0f);
+        return Add(kLight, w.Take());
+    }
+
+    const aiScene* m_scene;
+    std::string m_modelDir;
+    std::string m_out;
+    ConvertOptions m_options;
+    std::vector<std::string> m_xrefs;
+    std::vector<std::pair<uint8_t, Bytes>> m_records;
+    std::vector<uint32_t> m_appearances;
+    std::vector<uint32_t> m_imageOfMaterial;
+    std::vector<uint32_t> m_meshes;
+    std::map<unsigned, uint32_t> m_strips;
+    std::map<unsigned, std::vector<std::pair<uint32_t, float>>> m_targets;  // vertex buffer, weight
+    uint32_t m_firstCamera = 0;
+    int m_depth = 0;
+    bool m_gltf = false;
+    std::set<std::string> m_boneNames;
+};
+
+}  // namespace
+
+bool ConvertModel(const std::string& in, const std::string& out, const ConvertOptions& options, std::string& error) {
+    if (!std::isfinite(options.scale) || !(options.scale > 0)) {
+        error = "the scale must be a positive number";
+        return false;
+    }
+    Assimp::Importer importer;
+    // Lines and points are dropped; the rest becomes indexed triangles with
+    // normals, and texture coordinates take the image's top row as 0.
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    // A vertex array counts its vertices in 16 bits: larger meshes are split.
+    importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, 65535);
+    const aiScene* scene = importer.ReadFile(
+        in, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType | aiProcess_GenSmoothNormals |
+                aiProcess_FlipUVs | aiProcess_ValidateDataStructure | aiProcess_SplitLargeMeshes);
+    if (!scene) {
+        error = std::string("cannot import ") + in + ": " + importer.GetErrorString();
+        return false;
+    }
+    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
+        error = "cannot import " + in + ": the model is incomplete";
+        return false;
+    }
+    return Converter(scene, in, out, options).Run(error);
+}
+
+}  // namespace mkm3g
