@@ -252,12 +252,11 @@ void CkvGraphics3D::prepareTarget(bool mayClear, CkvBackground* background) {
   if (m_targetImage) {
     if (vlmGLRebindImage(&m_imageRecord) != 1) kvLeave(KV_ERR_ILLEGAL_STATE);
     if (mayClear) m_imageNeedsLoad = (background && !background->isColorClearEnabled()) ? 1 : 0;
-    if (m_imageNeedsLoad) {
-      // The image's pixels go into the framebuffer through the renderer's 2D
-      // drawing (begin2D, drawImageRect, end2D); the host offers no stretch
-      // blit. That drawing is the renderer's and follows here once it exists.
-      m_imageNeedsLoad = 0;
-    }
+    // When imageNeedsLoad is set, the image's pixels go into the framebuffer
+    // through the renderer's 2D drawing (begin2D, drawImageRect, end2D; the host
+    // offers no stretch blit), after which it is cleared. That drawing is the
+    // renderer's; until it exists the flag stays set, so the pending load is
+    // not mistaken for a done one.
   }
   if (m_rectsChanged) recomputeScissor();
   if (m_viewportChanged) {

@@ -4,12 +4,10 @@
 // screen's end and layout; the resource-loading screen's delay, skip and progress
 // over a real bank and a pack made by mkpack; the text-entry screen.
 #include "UiTestSupport.h"
-#include "support/GraphicsFactory.h"
+#include "support/OpenPack.h"
 #include "support/TempDir.h"
 
 #include "game/CResBank.h"
-#include "platform/resource/CBigFileReader.h"
-#include "platform/resource/CResourceManager.h"
 #include "tools/mkpack/PackBuilder.h"
 #include "ui/CAuxScreens.h"
 #include "ui/CKavLogoScreen.h"
@@ -18,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -248,42 +247,16 @@ public:
             error = result.error;
             return;
         }
-        const std::string path = m_dir.write("bank.big", std::string(result.pack.begin(), result.pack.end()));
-        CApp* app = CApplet::m_pApp;
-        m_pReader = new CBigFileReader();
-        if (!m_pReader->Open(path.c_str())) {
-            error = "cannot open " + path;
-            return;
-        }
-        m_pElement = app->m_pRegistry->CreateSystemElement(HANDLE_RESOURCE_PACK, m_pReader, 0xAA37812D, 0x3FFFFFFF);
-        app->m_pRegistry->Add(m_pElement);
-        m_pFactory = new GraphicsFactory();
-        app->m_pResourceManager = new CResourceManager_v1();
-        if (!app->m_pResourceManager->Init(*m_pReader, CResourceManager::DefaultTableSize,
-                                           CResourceManager::DefaultNumOfElementsInInitialAlloc, 1))
-            error = "resource manager refused the pack";
+        m_pack.emplace(m_dir.write("bank.big", std::string(result.pack.begin(), result.pack.end())));
+        error = m_pack->error();
     }
-    ~BankPack() {
-        CApp* app = CApplet::m_pApp;
-        delete app->m_pResourceManager;
-        app->m_pResourceManager = nullptr;
-        if (m_pElement) {
-            app->m_pRegistry->Remove(m_pElement);
-            delete m_pElement;
-        }
-        delete m_pFactory;
-        delete m_pReader;
-    }
-    BankPack(const BankPack&) = delete;
-    BankPack& operator=(const BankPack&) = delete;
 
     std::string error;
 
 private:
     TempDir m_dir;
-    CBigFileReader* m_pReader = nullptr;
-    CRegistryElement* m_pElement = nullptr;
-    GraphicsFactory* m_pFactory = nullptr;
+    // Opened once the bank's pack is written; closed before the folder goes.
+    std::optional<OpenPack> m_pack;
 };
 
 class ResLoad : public AuxScreens {

@@ -21,6 +21,8 @@ namespace {
 
 // Record types are the engine's class ids.
 enum : uint8_t {
+    kController = 1,
+    kTrack = 2,
     kAppearance = 3,
     kCamera = 5,
     kGroup = 9,
@@ -30,6 +32,7 @@ enum : uint8_t {
     kMaterial = 13,
     kMesh = 14,
     kTexture2D = 17,
+    kSequence = 19,
     kVertexArray = 20,
     kVertexBuffer = 21,
     kMorphingMesh = 15,
@@ -51,11 +54,17 @@ uint8_t ColorByte(float v) {
 
 int32_t UserId(const std::string& name) { return name.empty() ? 0 : velmorUserIdHash(name.c_str()); }
 
-void Object3DPart(BodyWriter& w, int32_t userId) { w.Int32(userId).UInt32(0).UInt32(0); }
+void Object3DPart(BodyWriter& w, int32_t userId, const std::vector<uint32_t>* tracks = nullptr) {
+    w.Int32(userId).UInt32(tracks ? static_cast<uint32_t>(tracks->size()) : 0);
+    if (tracks)
+        for (uint32_t t : *tracks) w.Ref(t);
+    w.UInt32(0);
+}
 
 // The node part with translation, scale and orientation from the node's matrix.
-void NodePart(BodyWriter& w, int32_t userId, const aiMatrix4x4& m, float scale) {
-    Object3DPart(w, userId);
+void NodePart(BodyWriter& w, int32_t userId, const aiMatrix4x4& m, float scale,
+              const std::vector<uint32_t>* tracks = nullptr) {
+    Object3DPart(w, userId, tracks);
     aiVector3D s, t;
     aiQuaternion q;
     m.Decompose(s, q, t);
@@ -120,6 +129,16 @@ bool IsPng(const Bytes& b) {
     return b.size() >= 8 && std::memcmp(b.data(), kMagic, 8) == 0;
 }
 
+// The width and height in the PNG's header chunk, which comes first.
+bool PowerOfTwoPng(const Bytes& b) {
+    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&b](size_t at) {
+        return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    return w && h && !(w & (w - 1)) && !(h & (h - 1));
+}
+
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -161,12 +180,14 @@ public:
         for (unsigned i = 0; i < m_scene->mNumMaterials; ++i)
             if (used[i] && !TextureFile(i, m_imageOfMaterial[i], error)) return false;
         m_meshes.assign(m_scene->mNumMeshes, 0);
-        std::vector<uint32_t> children;
         for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
             for (unsigned b = 0; b < m_scene->mMeshes[i]->mNumBones; ++b)
                 if (m_scene->mMeshes[i]->mBones[b]) m_boneNames.insert(m_scene->mMeshes[i]->mBones[b]->mName.C_Str());
+        Animations();
+        std::vector<uint32_t> children;
         for (unsigned c = 0; c < m_scene->mRootNode->mNumChildren; ++c) {
             uint32_t child = 0;
+            if (!m_scene->mRootNode->mChildren[c]) return Fail(error, "a node's child is missing");
             if (!Node(m_scene->mRootNode->mChildren[c], child, error)) return false;
             if (child) children.push_back(child);
         }
@@ -179,7 +200,8 @@ public:
         std::string worldName = m_options.worldName;
         if (worldName.empty()) worldName = m_scene->mRootNode->mName.C_Str();
         BodyWriter w;
-        NodePart(w, UserId(worldName), m_scene->mRootNode->mTransformation, m_options.scale);
+        NodePart(w, UserId(worldName), m_scene->mRootNode->mTransformation, m_options.scale,
+                 TracksOf(m_scene->mRootNode->mName.C_Str()));
         w.UInt32(static_cast<uint32_t>(children.size()));
         for (uint32_t c : children) w.Ref(c);
         w.Ref(m_firstCamera).Ref(0);
@@ -233,6 +255,13 @@ private:
         }
         if (!IsPng(png)) {
             std::fprintf(stderr, "mkm3g: warning: image %s is not a PNG; left out\n", name.c_str());
+            return true;
+        }
+        // The engine's textures take only power-of-two sizes; the header says
+        // the size without decoding.
+        if (!PowerOfTwoPng(png)) {
+            std::fprintf(stderr, "mkm3g: warning: image %s is not a power of two wide and high; left out\n",
+                         name.c_str());
             return true;
         }
         // The image lives beside the scene file, which the engine resolves against.
@@ -295,9 +324,9 @@ private:
         if (mesh->mNumVertices > 65535) return Fail(error, "mesh " + name + " has more than 65535 vertices");
         const unsigned nv = mesh->mNumVertices;
         std::vector<uint32_t> tris;
-        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        for (unsigned f = 0; mesh->mFaces && f < mesh->mNumFaces; ++f) {
             const aiFace& face = mesh->mFaces[f];
-            if (face.mNumIndices != 3) continue;  // points and lines have no strip form
+            if (face.mNumIndices != 3 || !face.mIndices) continue;  // points and lines have no strip form
             for (int k = 0; k < 3; ++k) {
                 if (face.mIndices[k] >= nv) return Fail(error, "mesh " + name + " has an index out of range");
                 tris.push_back(face.mIndices[k]);
@@ -331,7 +360,7 @@ private:
             half = std::max(half, 0.5f * (hi[k] - lo[k]));
         }
         const float scale = half > 0 ? Clean(half / 32767.0f) : 1.0f;
-        const float usedScale = scale > 0 ? scale : 1.0f;
+        const float usedScale = scale > 0 ? scale : 1.0f;  // a tiny extent flushes to 0
         auto positionArray = [&](const aiVector3D* shape) {
             BodyWriter pos;
             Object3DPart(pos, 0);
@@ -393,7 +422,7 @@ private:
         BodyWriter vb;
         Object3DPart(vb, 0);
         vb.Byte(255).Byte(255).Byte(255).Byte(255);
-        vb.Ref(positions).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(scale);
+        vb.Ref(positions).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(usedScale);
         vb.Ref(normals).Ref(0).UInt32(texcoords ? 1 : 0);
         if (texcoords) vb.Ref(texcoords).Float32(tbias[0]).Float32(tbias[1]).Float32(0.0f).Float32(tscale);
         vertexBuffer = Add(kVertexBuffer, vb.Take());
@@ -407,7 +436,7 @@ private:
             BodyWriter t;
             Object3DPart(t, UserId(target->mName.C_Str()));
             t.Byte(255).Byte(255).Byte(255).Byte(255);
-            t.Ref(tp).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(scale);
+            t.Ref(tp).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(usedScale);
             t.Ref(tn).Ref(0).UInt32(0);
             const float weight = Clean(std::isfinite(target->mWeight) ? target->mWeight : 0.0f);
             m_targets[index].push_back({Add(kVertexBuffer, t.Take()), weight});
@@ -454,7 +483,7 @@ private:
         std::vector<SkinEntry> entries;
         if (mesh->mNumBones > 0 && !Skeleton(mesh, skeleton, entries, error)) return false;
         BodyWriter w;
-        NodePart(w, UserId(name), transform, m_options.scale);
+        NodePart(w, UserId(name), transform, m_options.scale, nodeName.empty() ? nullptr : TracksOf(name));
         w.Ref(m_meshes[index]).UInt32(1).Ref(m_strips[index]).Ref(appearance);
         if (!skeleton && !targets.empty()) {
             w.UInt32(static_cast<uint32_t>(targets.size()));
@@ -527,7 +556,8 @@ private:
         for (unsigned b : order) {
             const aiMatrix4x4 local = parent[b] < 0 ? bind[b] : aiMatrix4x4(bind[parent[b]]).Inverse() * bind[b];
             BodyWriter g;
-            NodePart(g, UserId(mesh->mBones[b]->mName.C_Str()), local, m_options.scale);
+            NodePart(g, UserId(mesh->mBones[b]->mName.C_Str()), local, m_options.scale,
+                     TracksOf(mesh->mBones[b]->mName.C_Str()));
             g.UInt32(static_cast<uint32_t>(children[b].size()));
             for (unsigned c : children[b]) g.Ref(index[c]);
             index[b] = Add(kGroup, g.Take());
@@ -542,7 +572,7 @@ private:
         std::vector<std::vector<std::pair<float, unsigned>>> weights(nv);
         for (unsigned b = 0; b < nb; ++b) {
             const aiBone* bone = mesh->mBones[b];
-            for (unsigned k = 0; k < bone->mNumWeights; ++k) {
+            for (unsigned k = 0; bone->mWeights && k < bone->mNumWeights; ++k) {
                 const aiVertexWeight& vw = bone->mWeights[k];
                 if (vw.mVertexId >= nv) return Fail(error, "a bone weight names a vertex that does not exist");
                 if (std::isfinite(vw.mWeight) && vw.mWeight > 0) weights[vw.mVertexId].push_back({vw.mWeight, b});
@@ -583,6 +613,153 @@ private:
         return true;
     }
 
+    // Whether a node hangs below a bone without being one (such nodes are not written).
+    bool BelowBone(const aiNode* node) const {
+        if (m_boneNames.count(node->mName.C_Str())) return false;
+        for (const aiNode* up = node->mParent; up; up = up->mParent)
+            if (m_boneNames.count(up->mName.C_Str())) return true;
+        return false;
+    }
+
+    const std::vector<uint32_t>* TracksOf(const std::string& node) const {
+        auto it = m_tracks.find(node);
+        return it == m_tracks.end() ? nullptr : &it->second;
+    }
+
+    // Each animation becomes an AnimationController (named after it; the first
+    // at weight 1, the others at 0 for the game to blend in) and, per node
+    // channel, keyframe sequences for translation, orientation and scale with
+    // their tracks, which the node's record lists. Times are milliseconds; a
+    // key that does not come after the one before is dropped.
+    void Animations() {
+        for (unsigned a = 0; a < m_scene->mNumAnimations; ++a) {
+            const aiAnimation* anim = m_scene->mAnimations[a];
+            if (!anim) continue;
+            const double tps = anim->mTicksPerSecond > 0 && std::isfinite(anim->mTicksPerSecond) ? anim->mTicksPerSecond : 25.0;
+            auto ms = [tps](double ticks) -> int64_t {
+                const double t = ticks / tps * 1000.0;
+                return std::isfinite(t) && t > 0 ? std::llround(std::min(t, 2.0e9)) : 0;
+            };
+            // Written with its first track: an object nothing references would
+            // load as a further root.
+            uint32_t controllerIndex = 0;
+            auto controller = [&]() {
+                if (!controllerIndex) {
+                    BodyWriter c;
+                    Object3DPart(c, UserId(anim->mName.C_Str()));
+                    c.Float32(1.0f).Float32(a == 0 ? 1.0f : 0.0f).Int32(0).Int32(0).Float32(0.0f).Int32(0);
+                    controllerIndex = Add(kController, c.Take());
+                }
+                return controllerIndex;
+            };
+            for (unsigned ch = 0; ch < anim->mNumChannels; ++ch) {
+                const aiNodeAnim* na = anim->mChannels[ch];
+                if (!na) continue;
+                const std::string node = na->mNodeName.C_Str();
+                const aiNode* target = m_scene->mRootNode->FindNode(na->mNodeName);
+                if (!target || BelowBone(target)) continue;
+                struct Key {
+                    int64_t time;
+                    float v[4];
+                };
+                auto sequence = [&](const std::vector<Key>& keys, int components, uint8_t interpolation,
+                                    uint32_t property) {
+                    std::vector<Key> kept;
+                    for (const Key& k : keys)
+                        if (kept.empty() || k.time > kept.back().time) kept.push_back(k);
+                    if (kept.empty()) return;
+                    BodyWriter sq;
+                    Object3DPart(sq, 0);
+                    const int64_t duration = std::max<int64_t>({kept.back().time + 1, ms(anim->mDuration), 1});
+                    sq.Byte(interpolation).Byte(192 /*constant*/).Byte(0).UInt32(static_cast<uint32_t>(duration));
+                    sq.UInt32(0).UInt32(static_cast<uint32_t>(kept.size() - 1)).UInt32(static_cast<uint32_t>(components));
+                    sq.UInt32(static_cast<uint32_t>(kept.size()));
+                    for (const Key& k : kept) {
+                        sq.Int32(static_cast<int32_t>(k.time));
+                        for (int i = 0; i < components; ++i) sq.Float32(Clean(k.v[i]));
+                    }
+                    const uint32_t seq = Add(kSequence, sq.Take());
+                    BodyWriter tr;
+                    Object3DPart(tr, 0);
+                    tr.Ref(seq).Ref(controller()).UInt32(property);
+                    m_tracks[node].push_back(Add(kTrack, tr.Take()));
+                };
+                std::vector<Key> keys;
+                for (unsigned k = 0; na->mPositionKeys && k < na->mNumPositionKeys; ++k) {
+                    const aiVectorKey& key = na->mPositionKeys[k];
+                    keys.push_back({ms(key.mTime), {key.mValue.x * m_options.scale, key.mValue.y * m_options.scale,
+                                                    key.mValue.z * m_options.scale, 0}});
+                }
+                sequence(keys, 3, 176 /*linear*/, 275 /*translation*/);
+                keys.clear();
+                for (unsigned k = 0; na->mRotationKeys && k < na->mNumRotationKeys; ++k) {
+                    aiQuaternion q = na->mRotationKeys[k].mValue;
+                    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
+                        q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w <= 0) {
+                        q = aiQuaternion();
+                    }
+                    keys.push_back({ms(na->mRotationKeys[k].mTime), {q.x, q.y, q.z, q.w}});
+                }
+                sequence(keys, 4, 177 /*slerp*/, 268 /*orientation*/);
+                keys.clear();
+                for (unsigned k = 0; na->mScalingKeys && k < na->mNumScalingKeys; ++k) {
+                    const aiVectorKey& key = na->mScalingKeys[k];
+                    keys.push_back({ms(key.mTime), {key.mValue.x, key.mValue.y, key.mValue.z, 0}});
+                }
+                sequence(keys, 3, 176, 270 /*scale*/);
+            }
+            // Morph weights: one component per target of the node's MorphingMesh.
+            for (unsigned ch = 0; ch < anim->mNumMorphMeshChannels; ++ch) {
+                const aiMeshMorphAnim* ma = anim->mMorphMeshChannels[ch];
+                if (!ma || !ma->mKeys) continue;
+                const aiNode* target = m_scene->mRootNode->FindNode(ma->mName);
+                const aiMesh* mesh = target && target->mNumMeshes == 1 && target->mMeshes[0] < m_scene->mNumMeshes
+                                         ? m_scene->mMeshes[target->mMeshes[0]]
+                                         : nullptr;
+                if (!mesh || mesh->mNumBones > 0 || mesh->mNumAnimMeshes == 0 || BelowBone(target) ||
+                    target == m_scene->mRootNode || NonBoneChildren(target)) {
+                    std::fprintf(stderr, "mkm3g: warning: animation %s: morph weights of %s left out\n",
+                                 anim->mName.C_Str(), ma->mName.C_Str());
+                    continue;
+                }
+                const unsigned targets = mesh->mNumAnimMeshes;
+                BodyWriter sq;
+                Object3DPart(sq, 0);
+                std::vector<std::pair<int64_t, std::vector<float>>> kept;
+                for (unsigned k = 0; k < ma->mNumKeys; ++k) {
+                    const aiMeshMorphKey& key = ma->mKeys[k];
+                    const int64_t t = ms(key.mTime);
+                    if (!kept.empty() && t <= kept.back().first) continue;
+                    std::vector<float> w(targets, 0.0f);
+                    for (unsigned i = 0; key.mValues && key.mWeights && i < key.mNumValuesAndWeights; ++i)
+                        if (key.mValues[i] < targets) w[key.mValues[i]] = Clean(static_cast<float>(key.mWeights[i]));
+                    kept.push_back({t, std::move(w)});
+                }
+                if (kept.empty()) continue;
+                const int64_t duration = std::max<int64_t>({kept.back().first + 1, ms(anim->mDuration), 1});
+                sq.Byte(176).Byte(192).Byte(0).UInt32(static_cast<uint32_t>(duration));
+                sq.UInt32(0).UInt32(static_cast<uint32_t>(kept.size() - 1)).UInt32(targets);
+                sq.UInt32(static_cast<uint32_t>(kept.size()));
+                for (const auto& k : kept) {
+                    sq.Int32(static_cast<int32_t>(k.first));
+                    for (float v : k.second) sq.Float32(v);
+                }
+                const uint32_t seq = Add(kSequence, sq.Take());
+                BodyWriter tr;
+                Object3DPart(tr, 0);
+                tr.Ref(seq).Ref(controller()).UInt32(266 /*morph weights*/);
+                m_tracks[ma->mName.C_Str()].push_back(Add(kTrack, tr.Take()));
+            }
+        }
+    }
+
+    // Whether a node has children other than bones (it is then written as a Group).
+    bool NonBoneChildren(const aiNode* node) const {
+        for (unsigned c = 0; c < node->mNumChildren; ++c)
+            if (node->mChildren[c] && !m_boneNames.count(node->mChildren[c]->mName.C_Str())) return true;
+        return false;
+    }
+
     const aiCamera* CameraNamed(const std::string& name) const {
         for (unsigned i = 0; i < m_scene->mNumCameras; ++i)
             if (name == m_scene->mCameras[i]->mName.C_Str()) return m_scene->mCameras[i];
@@ -608,6 +785,7 @@ private:
         std::vector<uint32_t> children;
         for (unsigned c = 0; c < node->mNumChildren; ++c) {
             uint32_t child = 0;
+            if (!node->mChildren[c]) return Fail(error, "a node's child is missing");
             if (!Node(node->mChildren[c], child, error)) return false;
             if (child) children.push_back(child);
         }
@@ -631,7 +809,7 @@ private:
             }
         }
         BodyWriter w;
-        NodePart(w, id, m, m_options.scale);
+        NodePart(w, id, m, m_options.scale, TracksOf(name));
         w.UInt32(static_cast<uint32_t>(children.size()));
         for (uint32_t c : children) w.Ref(c);
         out = Add(kGroup, w.Take());
@@ -642,14 +820,15 @@ private:
         // The engine's camera looks down its -Z with +Y up, as Assimp's does by
         // default; other local frames are not rotated into it.
         BodyWriter w;
-        NodePart(w, id, m, m_options.scale);
-        const float aspect = cam->mAspect > 0 ? cam->mAspect : 1.0f;
+        NodePart(w, id, m, m_options.scale, TracksOf(cam->mName.C_Str()));
+        const float aspect = cam->mAspect > 0 && cam->mAspect < 1e6f ? cam->mAspect : 1.0f;
         float nearPlane = Clean(cam->mClipPlaneNear * m_options.scale);
         float farPlane = Clean(cam->mClipPlaneFar * m_options.scale);
         if (!(nearPlane > 0)) nearPlane = 0.1f;
         if (!(farPlane > nearPlane)) farPlane = nearPlane * 1000.0f;
         if (cam->mOrthographicWidth > 0) {
-            w.Byte(49).Float32(Clean(2.0f * cam->mOrthographicWidth / aspect * m_options.scale));
+            const float height = Clean(2.0f * cam->mOrthographicWidth / aspect * m_options.scale);
+            w.Byte(49).Float32(height > 0 ? height : 1.0f);
         } else {
             // The engine takes the vertical full angle in degrees. Assimp's glTF
             // importer stores the vertical angle times the aspect ratio; the
@@ -667,7 +846,7 @@ private:
 
     uint32_t Light(const aiLight* light, int32_t id, const aiMatrix4x4& m) {
         BodyWriter w;
-        NodePart(w, id, m, m_options.scale);
+        NodePart(w, id, m, m_options.scale, TracksOf(light->mName.C_Str()));
         uint8_t mode = 130;
         if (light->mType == aiLightSource_DIRECTIONAL) mode = 129;
         else if (light->mType == aiLightSource_SPOT) mode = 131;
@@ -703,6 +882,7 @@ private:
     int m_depth = 0;
     bool m_gltf = false;
     std::set<std::string> m_boneNames;
+    std::map<std::string, std::vector<uint32_t>> m_tracks;  // node name: its animation tracks
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // mkm3g convert: imports a model through Assimp and writes it as a scene file the
-// engine loads (static meshes, materials and textures, the node hierarchy with
-// user ids from the names, cameras and lights).
+// engine loads (meshes, skins and morph targets, materials and textures, the node
+// hierarchy with user ids from the names, cameras, lights and animations).
 #pragma once
 
 #include <string>

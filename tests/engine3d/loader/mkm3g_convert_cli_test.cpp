@@ -61,11 +61,15 @@ const float kKept[4][3] = {{1, 0, 0}, {0.625f, 0.375f, 0}, {0, 1, 0}, {0, 0.4f, 
 // The glTF of a hierarchy Root > (Body with the quad, Eye the camera, Lamp the
 // light), the quad's material with an image named by `imageUri`; when skinned,
 // Body is bound to the chain Hip > Knee > Toe, one unit apart along y.
-// When morphed, Body's quad has one morph target, moved by kDelta, at weight 0.25.
+// When morphed, Body's quad has one morph target, moved by kDelta, at weight 0.25,
+// and "Blink" takes the weight from 0.25 to 0.75 over one second.
 const float kDelta[4][3] = {{0, 0, 1}, {0, 0, 1}, {0, 2, 0}, {0, 0, -0.5f}};
-enum class Variant { Plain, Skinned, Morphed };
+// When animated, "Walk" moves Body from y 2 to 4 and turns it a quarter about z
+// over one second.
+enum class Variant { Plain, Skinned, Morphed, Animated };
 std::string QuadGltf(const std::string& imageUri, Variant variant = Variant::Plain) {
     const bool skinned = variant == Variant::Skinned, morphed = variant == Variant::Morphed;
+    const bool animated = variant == Variant::Animated;
     std::vector<uint8_t> buffer;
     auto put = [&buffer](const void* p, size_t n) {
         const uint8_t* b = static_cast<const uint8_t*>(p);
@@ -84,6 +88,14 @@ std::string QuadGltf(const std::string& imageUri, Variant variant = Variant::Pla
         put(inverseBind, sizeof inverseBind);
     }
     put(kDelta, sizeof kDelta);
+    const float times[2] = {0, 1};
+    const float moves[2][3] = {{1, 2, 3}, {1, 4, 3}};
+    const float turns[2][4] = {{0, 0, 0, 1}, {0, 0, 0.70710678f, 0.70710678f}};
+    put(times, sizeof times);
+    put(moves, sizeof moves);
+    put(turns, sizeof turns);
+    const float blink[2] = {0.25f, 0.75f};
+    put(blink, sizeof blink);
     const std::string skinNodes = skinned ? R"(,{"name":"Hip","children":[5]},{"name":"Knee","children":[6],"translation":[0,1,0]},
  {"name":"Toe","translation":[0,1,0]})" : "";
     const std::string skinAttributes = skinned ? R"(,"JOINTS_0":4,"WEIGHTS_0":5)" : "";
@@ -92,7 +104,14 @@ std::string QuadGltf(const std::string& imageUri, Variant variant = Variant::Pla
  {"name":"Body","mesh":0,"translation":[1,2,3])" + (skinned ? ",\"skin\":0" : "") + R"(},
  {"name":"Eye","camera":0,"translation":[0,0,5]},
  {"name":"Lamp","extensions":{"KHR_lights_punctual":{"light":0}}})" + skinNodes + R"(],)" +
-           (skinned ? R"("skins":[{"joints":[4,5,6],"inverseBindMatrices":6}],)" : "") + R"(
+           (skinned ? R"("skins":[{"joints":[4,5,6],"inverseBindMatrices":6}],)" : "") +
+           (animated ? R"("animations":[{"name":"Walk","samplers":[{"input":8,"output":9},{"input":8,"output":10}],
+ "channels":[{"sampler":0,"target":{"node":1,"path":"translation"}},{"sampler":1,"target":{"node":1,"path":"rotation"}}]}],)"
+                     : "") +
+           (morphed ? R"("animations":[{"name":"Blink","samplers":[{"input":8,"output":11}],
+ "channels":[{"sampler":0,"target":{"node":1,"path":"weights"}}]}],)"
+                    : "") +
+           R"(
 "extensionsUsed":["KHR_lights_punctual"],
 "extensions":{"KHR_lights_punctual":{"lights":[{"type":"point","color":[1,0.5,0.25],"intensity":1}]}},
 "cameras":[{"type":"perspective","perspective":{"yfov":0.8,"aspectRatio":1.5,"znear":0.5,"zfar":100}}],
@@ -101,10 +120,11 @@ std::string QuadGltf(const std::string& imageUri, Variant variant = Variant::Pla
 "materials":[{"name":"Paint","pbrMetallicRoughness":{"baseColorFactor":[1,0.5,0,1],"baseColorTexture":{"index":0}}}],
 "textures":[{"source":0}],
 "images":[{"uri":")" + imageUri + R"("}],
-"buffers":[{"byteLength":460,"uri":"data:application/octet-stream;base64,)" +
+"buffers":[{"byteLength":532,"uri":"data:application/octet-stream;base64,)" +
            Base64(buffer) + R"("}],
 "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":128},{"buffer":0,"byteOffset":128,"byteLength":12},
- {"buffer":0,"byteOffset":140,"byteLength":272},{"buffer":0,"byteOffset":412,"byteLength":48}],
+ {"buffer":0,"byteOffset":140,"byteLength":272},{"buffer":0,"byteOffset":412,"byteLength":48},
+ {"buffer":0,"byteOffset":460,"byteLength":72}],
 "accessors":[
  {"bufferView":0,"byteOffset":0,"componentType":5126,"count":4,"type":"VEC3","min":[-1,-1,0],"max":[3,1,0.5]},
  {"bufferView":0,"byteOffset":48,"componentType":5126,"count":4,"type":"VEC3"},
@@ -113,7 +133,11 @@ std::string QuadGltf(const std::string& imageUri, Variant variant = Variant::Pla
  {"bufferView":2,"byteOffset":0,"componentType":5121,"count":4,"type":"VEC4"},
  {"bufferView":2,"byteOffset":16,"componentType":5126,"count":4,"type":"VEC4"},
  {"bufferView":2,"byteOffset":80,"componentType":5126,"count":3,"type":"MAT4"},
- {"bufferView":3,"byteOffset":0,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,-0.5],"max":[0,2,1]}]})";
+ {"bufferView":3,"byteOffset":0,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,-0.5],"max":[0,2,1]},
+ {"bufferView":4,"byteOffset":0,"componentType":5126,"count":2,"type":"SCALAR","min":[0],"max":[1]},
+ {"bufferView":4,"byteOffset":8,"componentType":5126,"count":2,"type":"VEC3"},
+ {"bufferView":4,"byteOffset":32,"componentType":5126,"count":2,"type":"VEC4"},
+ {"bufferView":4,"byteOffset":64,"componentType":5126,"count":2,"type":"SCALAR"}]})";
 }
 
 class Mkm3gConvert : public LoaderFixture {
@@ -329,13 +353,62 @@ TEST_F(Mkm3gConvert, MorphTargetIsAWholeShapeWithItsWeight) {
             }
         }
     EXPECT_EQ(matched, 4);
+
+    // The weight track: half-way through Blink.
+    int32_t validity = 0;
+    ASSERT_EQ(object3d_animate(m_roots.back(), 500, &validity), 0u);
+    EXPECT_NEAR(body->weights()[0], 0.5f, 1e-4f);
 }
 
-TEST_F(Mkm3gConvert, RefusesBadInputWithAMessage) {
+TEST_F(Mkm3gConvert, AnimationDrivesTheNodeThroughItsController) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("walk.gltf", QuadGltf("tex.png", Variant::Animated));
+    int status = -1;
+    const std::string out = RunMkm3g("convert " + m_dir.file("walk.gltf") + " " + m_dir.file("walk.m3g"), status);
+    ASSERT_EQ(status, 0) << out;
+    CkvWorld* world = LoadWorld("walk.m3g");
+    ASSERT_NE(world, nullptr);
+    auto* body = Find<CkvMesh>(world, "Body", 14);
+    ASSERT_NE(body, nullptr);
+    int32_t tracks = 0;
+    SkvHandle* bodyHandle = nullptr;
+    ASSERT_EQ(object3d_find(m_roots.back(), CVelmor::GenerateUserID("Body"), &bodyHandle), 0u);
+    object3d_getAnimationTrackCount(bodyHandle, &tracks);
+    // Translation and orientation; Assimp adds a one-key scale channel besides.
+    EXPECT_GE(tracks, 2);
+    SkvHandle* track = nullptr;
+    object3d_getAnimationTrack(bodyHandle, 0, &track);
+    ASSERT_NE(track, nullptr);
+    SkvHandle* controller = nullptr;
+    ASSERT_EQ(object3d_find(m_roots.back(), CVelmor::GenerateUserID("Walk"), &controller), 0u);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(velmor_getVLMCLSID(controller), 1);
+    velmorhandle_Release(controller);
+    velmorhandle_Release(track);
+
+    // Half-way through: half the move, an eighth of a turn.
+    int32_t validity = 0;
+    ASSERT_EQ(object3d_animate(m_roots.back(), 500, &validity), 0u);
+    EXPECT_NEAR(body->getTranslation().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(body->getTranslation().y, 3.0f, 1e-4f);
+    float angleAxis[4] = {};
+    EXPECT_EQ(transformable_getOrientation(bodyHandle, angleAxis), 0u);
+    velmorhandle_Release(bodyHandle);
+    EXPECT_NEAR(angleAxis[0], 45.0f, 0.05f);
+    EXPECT_NEAR(angleAxis[3], 1.0f, 1e-4f);
+}
+
+TEST_F(Mkm3gConvert, BadInputGivesAMessage) {
     WritePng(m_dir, "tex.png", SmallRgbPng());
     m_dir.write("garbage.gltf", "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"mesh\":7}");
     m_dir.write("escape.gltf", QuadGltf("../tex.png"));
     m_dir.write("absolute.gltf", QuadGltf(m_dir.file("tex.png")));
+    PngImage odd = SmallRgbPng();
+    odd.width = 3;
+    odd.height = 1;
+    odd.rows.resize(9);
+    WritePng(m_dir, "odd.png", odd);
+    m_dir.write("odd.gltf", QuadGltf("odd.png"));
     struct Case {
         const char* args;
         int status;
@@ -347,6 +420,8 @@ TEST_F(Mkm3gConvert, RefusesBadInputWithAMessage) {
         {"convert escape.gltf out.m3g", 1, "leaves the model's folder"},
         {"convert absolute.gltf out.m3g", 1, "leaves the model's folder"},
         {"convert --scale -1 escape.gltf out.m3g", 1, "scale"},
+        // A size the engine's textures cannot take: converted without the texture.
+        {"convert odd.gltf out.m3g", 0, "not a power of two"},
         {"convert --identifier odd a.gltf out.m3g", 2, "usage"},
         {"convert only.gltf", 2, "usage"},
     };

@@ -128,6 +128,39 @@ TEST_F(Graphics3DGlTest, GlStateIsSetOnlyAfterAChange) {
   EXPECT_EQ(ReadViewport(), (GlRect{0, 0, 480, 320}));
 }
 
+// A world render takes the world's camera and lights and prepares the target;
+// a background of the wrong format fails with the world pass's code (state),
+// a clear with the same background with the clear's own (argument).
+TEST_F(Graphics3DGlTest, RenderWorldTakesCameraAndLightsAndChecksTheBackground) {
+  ASSERT_EQ(graphics3d_setBackBufferData(g, 480, 320, nullptr, 0), 0u);
+  SkvHandle* world = New(PUB_WORLD);
+  SkvHandle* camera = New(PUB_CAMERA);
+  SkvHandle* light = New(PUB_LIGHT);
+  ASSERT_EQ(group_addChild(world, camera), 0u);
+  ASSERT_EQ(group_addChild(world, light), 0u);
+  ASSERT_EQ(world_setActiveCamera(world, camera), 0u);
+  glViewport(0, 0, 1, 1);
+  ASSERT_EQ(graphics3d_renderWorld(g, world), 0u);
+  int32_t count = 0;
+  graphics3d_getLightCount(g, &count);
+  EXPECT_EQ(count, 1);
+  SkvHandle* got = nullptr;
+  ASSERT_EQ(graphics3d_getCamera(g, nullptr, &got), 0u);
+  Keep(got);
+  EXPECT_TRUE(Same(got, camera));
+  EXPECT_EQ(ReadViewport(), (GlRect{0, 0, 480, 320}));
+  EXPECT_EQ(G()->m_handOvers, 1);
+
+  SkvHandle* background = New(PUB_BACKGROUND);
+  SkvHandle* image = New(PUB_IMAGE2D);
+  ASSERT_EQ(image2d_initializeMutable(image, KV_IMAGE_RGBA, 4, 4), 0u);
+  ASSERT_EQ(background_setImage(background, image), 0u);
+  ASSERT_EQ(world_setBackground(world, background), 0u);
+  EXPECT_EQ(graphics3d_renderWorld(g, world), R_STATE);
+  EXPECT_EQ(graphics3d_clear(g, background), R_ARGUMENT);
+  EXPECT_EQ(G()->m_handOvers, 1);
+}
+
 // Focus loss: the clear-buffers slot deletes the engine's GL textures.
 TEST_F(Graphics3DGlTest, ClearBuffersDeletesTheEngineTextures) {
   SkvHandle* image = New(PUB_IMAGE2D);
