@@ -9,19 +9,12 @@
 #include "platform/resource/CAppProperties.h"
 #include "platform/text/CStrUtil.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace {
 
 bool Same(const CStrWChar& s, const char* text) { return std::strcmp(CStrUtil::GetWcs(s), text) == 0; }
-
-CStrWChar Decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return CStrWChar(text);
-}
 
 int ExpectedSize(const NetAlert::Entry& entry) {
     if (entry.imageSize >= 0) return entry.imageSize;
@@ -128,7 +121,7 @@ NetAlert::~NetAlert() {
 CStrWChar NetAlert::imagePath(int index) {
     CStrWChar path = getApplicationDataPath();
     path.Concatenate(NETALERT_IMAGE_PREFIX);
-    path.Concatenate(CStrUtil::GetWcs(Decimal(index)));
+    path.Concatenate(CStrUtil::GetWcs(decimalValue(index)));
     path.Concatenate(NETALERT_IMAGE_SUFFIX);
     return path;
 }
@@ -188,7 +181,7 @@ int NetAlert::update(int ms) {
 int NetAlert::listStep() {
     const int status = m_pRequest->getTransactionStatus();
     if (status == NET_STATUS_IDLE) {
-        CStrWChar parts = makePostArgument("last_alert", Decimal(m_lastAlertId));
+        CStrWChar parts = makePostArgument("last_alert", decimalValue(m_lastAlertId));
         CAppProperties* properties = CAppProperties::GetInstance();
         if (m_test || (properties && properties->GetProperties().GetBool(JADKEY__VELMORNET_NETALERT_TEST))) {
             m_test = 1;

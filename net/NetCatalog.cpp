@@ -3,22 +3,9 @@
 #include "net/NetReplyText.h"
 #include "net/SharedStore.h"
 
-#include <cstdio>
 #include <new>
 
 namespace {
-
-CStrWChar Decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return CStrWChar(text);
-}
-
-CStrWChar Escaped(const CStrWChar& text) {
-    CStrWChar out;
-    NetHttp::escapeString(text, out);
-    return out;
-}
 
 void Add(CStrWChar& parts, const char* name, const CStrWChar& value) {
     parts.Concatenate(CStrUtil::GetWcs(makePostArgument(name, value)));
@@ -67,17 +54,17 @@ void NetCatalog::clear() {
 
 int NetCatalog::submit(int levelId, int days) {
     clear();
-    CStrWChar parts = makePostArgument("lid", Decimal(levelId));
-    Add(parts, CDAYS, Decimal(days <= 0 ? 1 : days));
+    CStrWChar parts = makePostArgument("lid", decimalValue(levelId));
+    Add(parts, CDAYS, decimalValue(days <= 0 ? 1 : days));
     post(parts);
     return m_lastError;
 }
 
 int NetCatalog::submitForSingleItem(int levelId, int uniqueId) {
     clear();
-    CStrWChar parts = makePostArgument("lid", Decimal(levelId));
+    CStrWChar parts = makePostArgument("lid", decimalValue(levelId));
     Add(parts, CDAYS, "1");
-    if (uniqueId >= 0) Add(parts, UNIQUEID, Decimal(uniqueId));
+    if (uniqueId >= 0) Add(parts, UNIQUEID, decimalValue(uniqueId));
     post(parts);
     return m_lastError;
 }
@@ -190,13 +177,13 @@ int NetDatabase::submit(int levelId, STATEMENT statement, const CStrWChar& field
                         const CStrWChar& additional) {
     m_result = 0;
     if (!IsFieldList(fields)) return setLastError(NET_ERROR_BAD_ARGUMENT);
-    CStrWChar parts = makePostArgument("lid", Decimal(levelId));
+    CStrWChar parts = makePostArgument("lid", decimalValue(levelId));
     // The statement is a number the script maps to its own query; the texts are
     // values for that query, percent-escaped, and never a clause built here.
-    Add(parts, DATABASESTATEMENT, Decimal(statement));
-    if (fields.GetLength() > 0) Add(parts, DATABASEFIELDS, Escaped(fields));
-    if (condition.GetLength() > 0) Add(parts, DATABASECONDITION, Escaped(condition));
-    if (additional.GetLength() > 0) Add(parts, DATABASEADDITIONAL, Escaped(additional));
+    Add(parts, DATABASESTATEMENT, decimalValue(statement));
+    if (fields.GetLength() > 0) Add(parts, DATABASEFIELDS, escapedValue(fields));
+    if (condition.GetLength() > 0) Add(parts, DATABASECONDITION, escapedValue(condition));
+    if (additional.GetLength() > 0) Add(parts, DATABASEADDITIONAL, escapedValue(additional));
     post(parts);
     return 0;
 }
@@ -286,23 +273,23 @@ void NetPromote::clear() {
 int NetPromote::submit(const CStrWChar& handsetId, int screenWidth, int screenHeight, int trailers,
                        int excludedCount, const int* excludedIds, bool test) {
     clear();
-    CStrWChar parts = makePostArgument(HANDSETID, Escaped(handsetId));
-    Add(parts, SCREENX, Decimal(screenWidth));
-    Add(parts, SCREENY, Decimal(screenHeight));
+    CStrWChar parts = makePostArgument(HANDSETID, escapedValue(handsetId));
+    Add(parts, SCREENX, decimalValue(screenWidth));
+    Add(parts, SCREENY, decimalValue(screenHeight));
     if (test) Add(parts, "tst", "1");
-    Add(parts, CTRAILERS, Decimal(trailers));
+    Add(parts, CTRAILERS, decimalValue(trailers));
     if (excludedIds && excludedCount > 0) {
         CStrWChar ids;
         for (int i = 0; i < excludedCount; ++i) {
             if (i > 0) ids.Concatenate(",");
-            ids.Concatenate(CStrUtil::GetWcs(Decimal(excludedIds[i])));
+            ids.Concatenate(CStrUtil::GetWcs(decimalValue(excludedIds[i])));
         }
         Add(parts, EXCLUDE, ids);
     }
-    Add(parts, CARRIER, Decimal(SystemUtility::getCarrierID()));
+    Add(parts, CARRIER, decimalValue(SystemUtility::getCarrierID()));
     Add(parts, SUPPORTS_2D, m_supports2D ? "1" : "0");
     Add(parts, SUPPORTS_3D, m_supports3D ? "1" : "0");
-    Add(parts, PROMOTE_VERSION, Escaped(m_version));
+    Add(parts, PROMOTE_VERSION, escapedValue(m_version));
     post(parts);
     return m_lastError;
 }

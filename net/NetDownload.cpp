@@ -4,18 +4,6 @@
 
 #include "platform/text/CStrUtil.h"
 
-#include <cstdio>
-
-namespace {
-
-CStrWChar Decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return CStrWChar(text);
-}
-
-}  // namespace
-
 NetDownload::NetDownload() : NetDownload(CVelmornet::GetApplicationID()) {}
 
 NetDownload::NetDownload(const CStrWChar& applicationId) : m_result(0) {
@@ -29,7 +17,7 @@ int NetDownload::submit(const CStrWChar& fileName, bool sizeOnly, int startByte)
     escapeString(fileName, escaped);
     CStrWChar parts = makePostArgument(FILENAME, escaped);
     parts.Concatenate(CStrUtil::GetWcs(makePostArgument(SIZEONLY, sizeOnly ? "1" : "0")));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(STARTBYTES, Decimal(startByte))));
+    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(STARTBYTES, decimalValue(startByte))));
     post(parts);
     return m_lastError;
 }

@@ -3,16 +3,9 @@
 #include "net/NetReplyText.h"
 #include "net/SharedStore.h"
 
-#include <cstdio>
 #include <new>
 
 namespace {
-
-CStrWChar Decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return CStrWChar(text);
-}
 
 // The values joined by ","; map adjusts each one.
 template <class Map>
@@ -20,7 +13,7 @@ CStrWChar List(int count, const int* values, Map map) {
     CStrWChar text;
     for (int i = 0; i < count; ++i) {
         if (i > 0) text.Concatenate(",");
-        text.Concatenate(CStrUtil::GetWcs(Decimal(map(values[i]))));
+        text.Concatenate(CStrUtil::GetWcs(decimalValue(map(values[i]))));
     }
     return text;
 }
@@ -56,7 +49,7 @@ void NetHighscore::clear() {
 
 int NetHighscore::submit(int count, const int* levelIds, const int* scores, int viewId) {
     clear();
-    CStrWChar parts = makePostArgument(VIEWID, Decimal(viewId));
+    CStrWChar parts = makePostArgument(VIEWID, decimalValue(viewId));
     if (levelIds && count > 0) parts.Concatenate(CStrUtil::GetWcs(makePostArgument(LEVELID, List(count, levelIds, Same))));
     if (scores && count > 0)
         parts.Concatenate(

@@ -14,6 +14,7 @@
 #include "platform/text/CStrUtil.h"
 #include "platform/text/CWcsAccumulator.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -45,14 +46,19 @@ void AppendRun(CStrWChar& s, const unsigned char* bytes, int n) {
     np_free(run);
 }
 
-// The value escaped, or empty when it cannot be.
-CStrWChar Escaped(const CStrWChar& value) {
+}  // namespace
+
+CStrWChar decimalValue(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return CStrWChar(text);
+}
+
+CStrWChar escapedValue(const CStrWChar& value) {
     CStrWChar out;
     NetHttp::escapeString(value, out);
     return out;
 }
-
-}  // namespace
 
 CStrWChar makePostArgument(const CStrWChar& name, const CStrWChar& value) {
     CStrWChar part(kPartPrefix);
@@ -119,14 +125,14 @@ void NetHttp::post(const CStrWChar& parts) {
     const CStrWChar langId = m_pSharedStore ? m_pSharedStore->getLangID() : CStrWChar(SHAREDSTORE_DEFAULT_LANGID);
     // Every value that comes from outside the program is escaped, so none can
     // close its part early and add parts of its own.
-    text.Concatenate(CStrUtil::GetWcs(makePostArgument(VMLANGID, Escaped(langId))));
+    text.Concatenate(CStrUtil::GetWcs(makePostArgument(VMLANGID, escapedValue(langId))));
     text.Concatenate(CStrUtil::GetWcs(makePostArgument(VELMORNET_VERSION_PART, VELMORNET_VERSION)));
-    text.Concatenate(CStrUtil::GetWcs(makePostArgument(APPLICATIONID, Escaped(m_applicationId))));
+    text.Concatenate(CStrUtil::GetWcs(makePostArgument(APPLICATIONID, escapedValue(m_applicationId))));
     ICCore* core = CApplet::m_pCore;
     if (core && core->CanDetectLocale()) {
         CStrChar locale;
         core->DetectLocale(locale);
-        text.Concatenate(CStrUtil::GetWcs(makePostArgument(ARG_LOCALE, Escaped(CStrWChar(CStrUtil::GetStr(locale))))));
+        text.Concatenate(CStrUtil::GetWcs(makePostArgument(ARG_LOCALE, escapedValue(CStrWChar(CStrUtil::GetStr(locale))))));
     }
     if (!isReporter && m_pReporter) {
         const CStrWChar statistics = m_pReporter->getPOSTElement();

@@ -4,24 +4,6 @@
 
 #include "platform/text/CStrUtil.h"
 
-#include <cstdio>
-
-namespace {
-
-CStrWChar Decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return CStrWChar(text);
-}
-
-CStrWChar Escaped(const CStrWChar& text) {
-    CStrWChar out;
-    NetHttp::escapeString(text, out);
-    return out;
-}
-
-}  // namespace
-
 NetLogin::NetLogin() : NetLogin(CVelmornet::GetApplicationID()) {}
 
 NetLogin::NetLogin(const CStrWChar& applicationId) : m_result(0) {
@@ -31,10 +13,10 @@ NetLogin::NetLogin(const CStrWChar& applicationId) : m_result(0) {
 
 int NetLogin::submit(const CStrWChar& userName, int pin, const CStrWChar& newUserName) {
     m_result = 0;
-    CStrWChar parts = makePostArgument(USERNAME, Escaped(userName));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(PIN, Decimal(pin))));
+    CStrWChar parts = makePostArgument(USERNAME, escapedValue(userName));
+    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(PIN, decimalValue(pin))));
     if (newUserName.GetLength() > 0)
-        parts.Concatenate(CStrUtil::GetWcs(makePostArgument(NEW_USERNAME, Escaped(newUserName))));
+        parts.Concatenate(CStrUtil::GetWcs(makePostArgument(NEW_USERNAME, escapedValue(newUserName))));
     post(parts);
     return m_lastError;
 }
@@ -57,9 +39,9 @@ NetValidate::NetValidate(const CStrWChar& applicationId) : m_result(0) {
 int NetValidate::submit(const CStrWChar& word, int levelId, int count) {
     m_result = 0;
     if (word.GetLength() == 0) return setLastError(NET_ERROR_BAD_ARGUMENT);
-    CStrWChar parts = makePostArgument(NETHTTPVALIDATE_WORD, Escaped(word));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument("lid", Decimal(levelId))));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(NETHTTPVALIDATE_COUNT, Decimal(count))));
+    CStrWChar parts = makePostArgument(NETHTTPVALIDATE_WORD, escapedValue(word));
+    parts.Concatenate(CStrUtil::GetWcs(makePostArgument("lid", decimalValue(levelId))));
+    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(NETHTTPVALIDATE_COUNT, decimalValue(count))));
     post(parts);
     return m_lastError;
 }

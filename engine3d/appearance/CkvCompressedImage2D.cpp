@@ -1,7 +1,5 @@
 #include "engine3d/appearance/CkvCompressedImage2D.h"
 
-#include <cstring>
-
 #include "engine3d/host/kvglruntime.h"
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
 
@@ -73,18 +71,7 @@ CkvObject3D* CkvCompressedImage2D::duplicate() {
     copy->m_opaque = m_opaque;
     copy->m_levelCount = m_levelCount;
     for (int32_t i = 0; i < m_levelSizes.count(); ++i) copy->m_levelSizes.append(m_levelSizes[i]);
-    copy->copyFrom(this);
-    copy->m_format = m_format;
-    copy->m_mutable = m_mutable;
-    copy->m_x = m_x;
-    copy->m_y = m_y;
-    copy->m_width = m_width;
-    copy->m_height = m_height;
-    copy->m_storage.resizeExact(m_storage.count());
-    if (m_storage.count())
-      std::memcpy(copy->m_storage.data(), m_storage.data(), static_cast<size_t>(m_storage.count()));
-    copy->m_paletteOffset = m_paletteOffset;
-    copy->m_pixelOffset = m_pixelOffset;
+    copy->copyImageFrom(this);
     copy->m_tilesX = copy->m_tilesY = 1;
     copy->m_tiled = 0;
     copy->m_needsRetile = 0;

@@ -255,19 +255,24 @@ void CkvImage2D::readFrom(CkvSerializeBufferObjectsIn* in) {
   commit();
 }
 
+void CkvImage2D::copyImageFrom(CkvImage2D* source) {
+  copyFrom(source);
+  m_format = source->m_format;
+  m_mutable = source->m_mutable;
+  m_x = source->m_x;
+  m_y = source->m_y;
+  m_width = source->m_width;
+  m_height = source->m_height;
+  m_storage.resizeExact(source->m_storage.count());
+  if (source->m_storage.count())
+    std::memcpy(m_storage.data(), source->m_storage.data(), static_cast<size_t>(source->m_storage.count()));
+  m_paletteOffset = source->m_paletteOffset;
+  m_pixelOffset = source->m_pixelOffset;
+}
+
 CkvObject3D* CkvImage2D::duplicate() {
   return kvDuplicateAs<CkvImage2D>([this](CkvImage2D* copy) {
-    copy->copyFrom(this);
-    copy->m_format = m_format;
-    copy->m_mutable = m_mutable;
-    copy->m_x = m_x;
-    copy->m_y = m_y;
-    copy->m_width = m_width;
-    copy->m_height = m_height;
-    copy->m_storage.resizeExact(m_storage.count());
-    if (m_storage.count()) std::memcpy(copy->m_storage.data(), m_storage.data(), static_cast<size_t>(m_storage.count()));
-    copy->m_paletteOffset = m_paletteOffset;
-    copy->m_pixelOffset = m_pixelOffset;
+    copy->copyImageFrom(this);
     copy->m_tiled = 1;
     copy->m_needsRetile = 1;
     copy->retile();

@@ -92,6 +92,10 @@ public:
   const uint8_t* mipmapLevel(int32_t k, int32_t* width, int32_t* height);
 
 protected:
+  // What duplicate() copies of every image: the object's own state (copyFrom),
+  // then the format, the region and the stored pixels with their offsets. The
+  // tiling is left to the caller, which decides whether the copy retiles.
+  void copyImageFrom(CkvImage2D* source);
   void checkSize(int32_t width, int32_t height) const;
   void retile();
   void ensureTiling();

@@ -212,18 +212,7 @@ void CkvPlasmaImage::readFrom(CkvSerializeBufferObjectsIn* in) {
 
 CkvObject3D* CkvPlasmaImage::duplicate() {
   return kvDuplicateAs<CkvPlasmaImage>([this](CkvPlasmaImage* copy) {
-    copy->copyFrom(this);
-    copy->m_format = m_format;
-    copy->m_mutable = m_mutable;
-    copy->m_x = m_x;
-    copy->m_y = m_y;
-    copy->m_width = m_width;
-    copy->m_height = m_height;
-    copy->m_storage.resizeExact(m_storage.count());
-    if (m_storage.count())
-      std::memcpy(copy->m_storage.data(), m_storage.data(), static_cast<size_t>(m_storage.count()));
-    copy->m_paletteOffset = m_paletteOffset;
-    copy->m_pixelOffset = m_pixelOffset;
+    copy->copyImageFrom(this);
     copy->m_seed = m_seed;
     copy->m_state = m_state;
     copy->m_log2Width = m_log2Width;

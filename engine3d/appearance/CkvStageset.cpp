@@ -100,18 +100,7 @@ CkvObject3D* CkvStageset::duplicate() {
     copy->m_scale = m_scale;
     copy->m_bias = m_bias;
     copy->m_depthNeedsConversion = m_depthNeedsConversion;
-    copy->copyFrom(this);
-    copy->m_format = m_format;
-    copy->m_mutable = m_mutable;
-    copy->m_x = m_x;
-    copy->m_y = m_y;
-    copy->m_width = m_width;
-    copy->m_height = m_height;
-    copy->m_storage.resizeExact(m_storage.count());
-    if (m_storage.count())
-      std::memcpy(copy->m_storage.data(), m_storage.data(), static_cast<size_t>(m_storage.count()));
-    copy->m_paletteOffset = m_paletteOffset;
-    copy->m_pixelOffset = m_pixelOffset;
+    copy->copyImageFrom(this);
     copy->m_tiled = 1;
     copy->m_needsRetile = 1;
     copy->retile();

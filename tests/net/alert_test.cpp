@@ -8,10 +8,9 @@
 
 #include "LoopbackPeer.h"
 #include "NetFixture.h"
+#include "support/ServiceProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 #include <cstdio>
 #include <string>
@@ -44,25 +43,12 @@ int Read(const std::string& xml, NetAlert::Entry* entries, int& count) {
 }
 
 // The local service answering its scripts from a folder of files.
-class Service {
+class Service : public ServiceProcess {
 public:
-    Service(const std::string& requests, const std::string& files) {
-        const std::string command = "exec python3 '" + std::string(STATS_SERVER) + "' --port 0 --dir '" + requests +
-                                    "' --files '" + files + "' --idle-exit 60";
-        m_pipe = popen(command.c_str(), "r");
-        if (m_pipe && std::fscanf(m_pipe, "PORT %d PID %d", &m_port, &m_pid) != 2) m_port = 0;
-    }
-    ~Service() {
-        if (m_pid > 0) kill(m_pid, SIGTERM);
-        if (m_pipe) pclose(m_pipe);
-    }
-    bool ok() const { return m_port > 0; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/netkav/"; }
-
-private:
-    FILE* m_pipe = nullptr;
-    int m_port = 0;
-    int m_pid = 0;
+    Service(const std::string& requests, const std::string& files)
+        : ServiceProcess("exec python3 '" + std::string(STATS_SERVER) + "' --port 0 --dir '" + requests +
+                         "' --files '" + files + "' --idle-exit 60") {}
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port()) + "/netkav/"; }
 };
 
 class Alerts_ : public NetFixture {

@@ -22,13 +22,16 @@ Prints "PORT <port> PID <pid>" on its first line once it listens.
 import argparse
 import http.server
 import os
-import signal
-import socket
 import socketserver
 import struct
 import sys
 import threading
 import time
+
+# The shared service code lives one folder up; no bytecode is left in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import local_service  # noqa: E402
 
 MODES = ("ok", "silent", "trailing", "close")
 HEADER = 18
@@ -201,11 +204,7 @@ def serve_http(state, args):
             self.end_headers()
             self.wfile.write(body)
 
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-        allow_reuse_address = True
-
-    return Server(("127.0.0.1", args.port), Handler)
+    return local_service.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
 
 
 def main():
@@ -222,20 +221,7 @@ def main():
 
     state = State(args)
     server = (serve_raw if args.transport == "raw" else serve_http)(state, args)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    print("PORT %d PID %d" % (server.server_address[1], os.getpid()), flush=True)
-
-    def watch_idle():
-        while True:
-            time.sleep(0.2)
-            if args.idle_exit > 0 and time.monotonic() - state.last > args.idle_exit:
-                os._exit(0)
-
-    threading.Thread(target=watch_idle, daemon=True).start()
-    try:
-        server.serve_forever(poll_interval=0.1)
-    finally:
-        server.server_close()
+    local_service.serve(server, lambda: state.last, args.idle_exit)
 
 
 if __name__ == "__main__":

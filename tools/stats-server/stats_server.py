@@ -20,12 +20,15 @@ import argparse
 import http.server
 import os
 import re
-import signal
-import socketserver
 import sys
 import threading
 import time
 import urllib.parse
+
+# The shared service code lives one folder up; no bytecode is left in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import local_service  # noqa: E402
 
 BOUNDARY = b"--7d5115d0e18"
 FIRST_USER_ID = 1000
@@ -180,25 +183,8 @@ def main():
     os.makedirs(args.dir, exist_ok=True)
     service = Service(args.dir, args.mode, args.delay, args.files)
 
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-        allow_reuse_address = True
-
-    server = Server(("127.0.0.1", args.port), make_handler(service))
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    print("PORT %d PID %d" % (server.server_address[1], os.getpid()), flush=True)
-
-    def watch_idle():
-        while True:
-            time.sleep(0.2)
-            if args.idle_exit > 0 and time.monotonic() - service.last_request > args.idle_exit:
-                os._exit(0)
-
-    threading.Thread(target=watch_idle, daemon=True).start()
-    try:
-        server.serve_forever(poll_interval=0.1)
-    finally:
-        server.server_close()
+    server = local_service.ThreadingHTTPServer(("127.0.0.1", args.port), make_handler(service))
+    local_service.serve(server, lambda: service.last_request, args.idle_exit)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,12 @@
 #include "ui/UIEvents.h"
 #include "ui/widgets/CSliderWidget.h"
 #include "ui/widgets/CSoftkeyWidget.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
+
+using widgetdraw::SurfaceSize;
+using widgetdraw::DrawAt;
 
 int ByPosition(CLinkListNode* node, void* key) {
     const CUIWidget* existing = static_cast<const CUIWidget*>(node->GetData());
@@ -22,22 +26,6 @@ void TargetSize(unsigned& w, unsigned& h) {
     ICGraphics* device = ICGraphics::GetInstance();
     ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
     if (target) target->GetWidthAndHeight(w, h);
-}
-
-void SurfaceSize(ICRenderSurface* s, int& w, int& h) {
-    unsigned uw = 0, uh = 0;
-    if (s) s->GetWidthAndHeight(uw, uh);
-    w = static_cast<int>(uw);
-    h = static_cast<int>(uh);
-}
-
-void DrawAt(ICRenderSurface* s, int x, int y) {
-    ICGraphics2d* g = ICGraphics2d::GetInstance();
-    if (!g || !s) return;
-    g->PushTransform();
-    g->Translate(x * 0x10000, y * 0x10000);
-    g->Draw(*s, ICGraphics2d::Flip_None, nullptr);
-    g->PopTransform();
 }
 
 inline int16_t S16(int v) { return static_cast<int16_t>(v); }

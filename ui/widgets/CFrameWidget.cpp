@@ -3,8 +3,11 @@
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
+
+using widgetdraw::DrawAt;
 
 int Width(ICRenderSurface* s) {
     unsigned w = 0, h = 0;
@@ -16,15 +19,6 @@ int Height(ICRenderSurface* s) {
     unsigned w = 0, h = 0;
     if (s) s->GetWidthAndHeight(w, h);
     return static_cast<int>(h);
-}
-
-void DrawAt(ICRenderSurface* s, int x, int y) {
-    ICGraphics2d* g = ICGraphics2d::GetInstance();
-    if (!g || !s) return;
-    g->PushTransform();
-    g->Translate(x * 0x10000, y * 0x10000);
-    g->Draw(*s, ICGraphics2d::Flip_None, nullptr);
-    g->PopTransform();
 }
 
 inline int Max0(int v) { return v > 0 ? v : 0; }

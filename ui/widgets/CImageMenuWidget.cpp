@@ -4,17 +4,13 @@
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
 #include "ui/UIEvents.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
 
-inline int16_t S16(int v) { return static_cast<int16_t>(v); }
+using widgetdraw::SurfaceSize;
 
-void Size(ICRenderSurface* s, int& w, int& h) {
-    unsigned uw = 0, uh = 0;
-    if (s) s->GetWidthAndHeight(uw, uh);
-    w = static_cast<int>(uw);
-    h = static_cast<int>(uh);
-}
+inline int16_t S16(int v) { return static_cast<int16_t>(v); }
 
 }  // namespace
 
@@ -66,7 +62,7 @@ void CImageMenuWidget::Layout() {
     m_widest = m_highest = 0;
     for (int i = 0; i < count; ++i) {
         int w = 0, h = 0;
-        Size(Image(i), w, h);
+        SurfaceSize(Image(i), w, h);
         if (w > m_widest) m_widest = w;
         if (h > m_highest) m_highest = h;
     }
@@ -94,7 +90,7 @@ void CImageMenuWidget::Paint() {
     const int count = m_images.Size();
     auto drawCentred = [&](ICRenderSurface* s, int x, int y) {
         int w = 0, h = 0;
-        Size(s, w, h);
+        SurfaceSize(s, w, h);
         g->PushTransform();
         g->Translate((m_cellInset + m_widest / 2 + x - w / 2) * 0x10000,
                      (m_cellInset + m_highest / 2 + y - h / 2) * 0x10000);

@@ -4,26 +4,14 @@
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
 #include "ui/UIEvents.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
 
+using widgetdraw::SurfaceSize;
+using widgetdraw::DrawAt;
+
 inline int16_t S16(int v) { return static_cast<int16_t>(v); }
-
-void Size(ICRenderSurface* s, int& w, int& h) {
-    unsigned uw = 0, uh = 0;
-    if (s) s->GetWidthAndHeight(uw, uh);
-    w = static_cast<int>(uw);
-    h = static_cast<int>(uh);
-}
-
-void DrawAt(ICRenderSurface* s, int x, int y) {
-    ICGraphics2d* g = ICGraphics2d::GetInstance();
-    if (!g || !s) return;
-    g->PushTransform();
-    g->Translate(x * 0x10000, y * 0x10000);
-    g->Draw(*s, ICGraphics2d::Flip_None, nullptr);
-    g->PopTransform();
-}
 
 }  // namespace
 
@@ -92,8 +80,8 @@ int CNavigatorWidget::OnSetSelection(unsigned char selection) {
 
 void CNavigatorWidget::Layout() {
     int lw = 0, lh = 0, rw = 0, rh = 0;
-    Size(m_pLeftImage, lw, lh);
-    Size(m_pRightImage, rw, rh);
+    SurfaceSize(m_pLeftImage, lw, lh);
+    SurfaceSize(m_pRightImage, rw, rh);
     const int W = m_rect.width;
     m_label.SetParent(this);
     m_label.m_backgroundColor = m_backgroundColor;

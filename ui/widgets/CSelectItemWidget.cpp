@@ -4,26 +4,14 @@
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
 #include "ui/UIEvents.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
 
-void Size(ICRenderSurface* s, int& w, int& h) {
-    unsigned uw = 0, uh = 0;
-    if (s) s->GetWidthAndHeight(uw, uh);
-    w = static_cast<int>(uw);
-    h = static_cast<int>(uh);
-}
+using widgetdraw::SurfaceSize;
+using widgetdraw::DrawAt;
 
 inline int16_t S16(int v) { return static_cast<int16_t>(v); }
-
-void DrawAt(ICRenderSurface* s, int x, int y) {
-    ICGraphics2d* g = ICGraphics2d::GetInstance();
-    if (!g || !s) return;
-    g->PushTransform();
-    g->Translate(x * 0x10000, y * 0x10000);
-    g->Draw(*s, ICGraphics2d::Flip_None, nullptr);
-    g->PopTransform();
-}
 
 }  // namespace
 
@@ -89,8 +77,8 @@ void CSelectItemWidget::Layout() {
     m_label.OnSetNewLayout();
 
     int cw = 0, ch = 0, uw = 0, uh = 0;
-    Size(m_pChecked, cw, ch);
-    Size(m_pUnchecked, uw, uh);
+    SurfaceSize(m_pChecked, cw, ch);
+    SurfaceSize(m_pUnchecked, uw, uh);
     const int m = cw > uw ? cw : uw;
     m_label.SetRect(CRectangle(S16(m), 0, S16(m_rect.width - m), m_rect.height));
     const int t = m_label.GetContentHeight();

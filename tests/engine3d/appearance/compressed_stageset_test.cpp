@@ -8,8 +8,7 @@
 #include "engine3d/loader/CkvLoader.h"
 #include "engine3d/scene/CkvCamera.h"
 #include "engine3d/scene/SceneBodies.h"
-#include "engine3d/scene/SceneGraphFixture.h"
-#include "support/BareApp.h"
+#include "engine3d/scene/AppSceneGraphFixture.h"
 
 namespace {
 enum : int32_t { PUB_STAGESET = 24 };
@@ -47,18 +46,12 @@ mkm3g::Bytes EngineFile(uint8_t type, const mkm3g::Bytes& body) {
 }
 }  // namespace
 
-class CompressedStagesetTest : public SceneGraphFixture {
+class CompressedStagesetTest : public AppSceneGraphFixture {
 protected:
-  void SetUp() override {
-    m_app = new BareApp();
-    ASSERT_EQ(InstallBareApp(m_app), 1);
-    SceneGraphFixture::SetUp();
-  }
   void TearDown() override {
     for (CkvObject3D* o : m_held) o->release();
     m_held.clear();
-    SceneGraphFixture::TearDown();
-    RemoveBareApp(m_app);
+    AppSceneGraphFixture::TearDown();
   }
   template <class T> T* Hold(T* o) {
     o->addRef();
@@ -74,7 +67,6 @@ protected:
     EXPECT_EQ(loader_getRoot(loader, 0, &root), 0u);
     return CkvObject3D::fromHandle(Keep(root));
   }
-  BareApp* m_app = nullptr;
   std::vector<CkvObject3D*> m_held;
 };
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
+#include "support/Shell.h"
 #include "support/TempDir.h"
 #include "tools/mkm3g/M3GWriter.h"
 
@@ -12,14 +10,9 @@ namespace {
 
 // Runs mkm3g with the arguments; the output and the exit status.
 std::string RunMkm3g(const std::string& args, int& status) {
-    const std::string command = std::string(MKM3G_PATH) + " " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (p && std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    const int rc = p ? pclose(p) : -1;
-    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    const RunResult r = Shell(std::string(MKM3G_PATH) + " " + args + " 2>&1");
+    status = r.status;
+    return r.output;
 }
 
 mkm3g::Bytes Scene() {

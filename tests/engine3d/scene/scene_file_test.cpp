@@ -1,7 +1,7 @@
 // Reading the scene-graph and appearance classes from scene files: a whole World
 // file through the Loader, and the checks each body's values go through.
 #include "SceneBodies.h"
-#include "SceneGraphFixture.h"
+#include "AppSceneGraphFixture.h"
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/appearance/CkvImage2D.h"
@@ -12,7 +12,6 @@
 #include "engine3d/scene/CkvFog.h"
 #include "engine3d/scene/CkvGroup.h"
 #include "engine3d/scene/CkvLight.h"
-#include "support/BareApp.h"
 
 namespace {
 enum : uint8_t {
@@ -27,15 +26,8 @@ NodeFields Node(int32_t userId) {
 }
 }  // namespace
 
-class SceneFileTest : public SceneGraphFixture {
+class SceneFileTest : public AppSceneGraphFixture {
 protected:
-  // The Loader reaches files through the application's file manager, even for a
-  // buffer: a bare application stands in.
-  void SetUp() override {
-    m_app = new BareApp();
-    ASSERT_EQ(InstallBareApp(m_app), 1);
-    SceneGraphFixture::SetUp();
-  }
   // Reads one body into a new object of the class; the objects given can be
   // referenced from index 2 on. Answers the internal code (1: body not read to its end).
   int32_t Read(int32_t classId, const mkm3g::Bytes& body, const std::vector<IkvSerializable*>& objects = {},
@@ -57,10 +49,8 @@ protected:
   void TearDown() override {
     for (IkvSerializable* o : m_objects) o->release();
     m_objects.clear();
-    SceneGraphFixture::TearDown();
-    RemoveBareApp(m_app);
+    AppSceneGraphFixture::TearDown();
   }
-  BareApp* m_app = nullptr;
   std::vector<IkvSerializable*> m_objects;
 };
 

@@ -2,14 +2,13 @@
 // limit of the maximum texture size, animation of the crop, duplication, the
 // sprite3d family and reading sprites from scene files.
 #include "SceneBodies.h"
-#include "SceneGraphFixture.h"
+#include "AppSceneGraphFixture.h"
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvImage2D.h"
 #include "engine3d/loader/CkvLoader.h"
 #include "engine3d/scene/CkvBackground.h"
 #include "engine3d/scene/CkvGroup.h"
 #include "engine3d/scene/CkvSprite.h"
-#include "support/BareApp.h"
 
 namespace {
 enum : int32_t { PUB_SPRITE = 23 };
@@ -26,17 +25,8 @@ mkm3g::Bytes SpriteBody(int32_t userId, uint32_t image, uint32_t appearance, boo
 }
 }  // namespace
 
-class SpriteTest : public SceneGraphFixture {
+class SpriteTest : public AppSceneGraphFixture {
 protected:
-  void SetUp() override {
-    m_app = new BareApp();
-    ASSERT_EQ(InstallBareApp(m_app), 1);
-    SceneGraphFixture::SetUp();
-  }
-  void TearDown() override {
-    SceneGraphFixture::TearDown();
-    RemoveBareApp(m_app);
-  }
   SkvHandle* Image(int32_t format, int32_t width, int32_t height) {
     SkvHandle* image = New(PUB_IMAGE2D);
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0x80);
@@ -52,7 +42,6 @@ protected:
     sprite3d_getCropHeight(sprite, &c[3]);
     return c;
   }
-  BareApp* m_app = nullptr;
 };
 
 TEST_F(SpriteTest, InitializeTakesTheImageLimitedToTheMaximumTextureSize) {
