@@ -2,6 +2,7 @@
 #include "game/CGameApp.h"
 #include "game/CStandInMenu.h"
 #include "game/CStandInStats.h"
+#include "game/CStandInWorld.h"
 #include "game/CTestScreen.h"
 
 #include "graphics/render2d/CGraphics2dAbstract.h"
@@ -138,6 +139,7 @@ void CGameApp::OnFree() {
     // The menu and the test screen give their resources back while the manager and
     // the renderer exist.
     CStandInMenu::Free();
+    CStandInWorld::Free();
     DeleteAndClear(m_pTestScreen);
     // The 2D renderer goes before the device it draws through.
     ICGraphics2d* graphics2d = m_pGraphics2d;
@@ -214,6 +216,7 @@ void CGameApp::HandleUpdate(int elapsedMs) {
     // The root node comes with the game.
     CStandInStats::Update(elapsedMs);
     CStandInMenu::Update(elapsedMs);
+    CStandInWorld::Update(elapsedMs);
     if (m_pMediaPlayer) m_pMediaPlayer->HandleUpdate(elapsedMs);
     ++m_updateCount;
 }
@@ -229,6 +232,8 @@ void CGameApp::HandleRender() {
     ICGraphics2d* graphics2d = graphics ? ICGraphics2d::GetInstance() : nullptr;
     if (!m_pTestScreen && m_pResourceManager && graphics2d && (m_pTestScreen = new CTestScreen()))
         m_pTestScreen->Init(*m_pResourceManager);
+    // The 3D world goes under the test screen, whose background is the frame's clear.
+    CStandInWorld::Render(target);
     if (m_pTestScreen && graphics2d && CApplet::m_pThis) {
         graphics2d->RenderBegin();
         m_pTestScreen->Render(*graphics2d, CApplet::m_pThis->GetWidth(), CApplet::m_pThis->GetHeight());
@@ -257,6 +262,7 @@ unsigned char CGameApp::HandleEvent(CEvent* event, CEventListener*) {
         }
         // The game uploads after each resource bank; the stand-in's only one is this start.
         CStandInStats::OnBankLoaded();
+        CStandInWorld::Load();
         if (ICMediaPlayer* player = app->m_pMediaPlayer) {
             player->SetSoundEnabled(1);
             player->SetVolume(kStartVolume);

@@ -2,9 +2,13 @@
 
 #include <GLES/gl.h>
 
+#include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvImage2D.h"
+#include "engine3d/geometry/CkvTriangleStripArray.h"
+#include "engine3d/geometry/CkvVertexBuffer.h"
 #include "engine3d/math/CkvMath.h"
 #include "engine3d/render/CkvGLBufferManager.h"
+#include "engine3d/render/CkvRendererGL.h"
 #include "engine3d/runtime/CkvObjectFactory.h"
 #include "engine3d/scene/CkvBackground.h"
 #include "engine3d/scene/CkvCamera.h"
@@ -35,15 +39,13 @@ void checkBackgroundFormat(const CkvGraphics3D* g, CkvBackground* background, in
   if (image->getFormat() != wanted) kvLeave(code);
 }
 
-// Runs a request body; on a leave the renderer's state would be reset here
-// before the error is passed on, so a later frame starts clean.
-template <class F> void withStateReset(F&& body) {
+// Runs a request body; on a leave the renderer's state is reset (GL errors
+// drained, matrix stacks unwound, buffers unbound) before the error is passed
+// on, so a later frame starts clean.
+template <class F> void withStateReset(CkvRendererGL* renderer, F&& body) {
   const int32_t code = kvTrapInternal(body);
   if (code != KV_ERR_NONE) {
-    // The renderer's resetState belongs to the renderer; until it exists the GL
-    // errors of the failed request are drained so they do not surface later.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    if (renderer) renderer->resetState();
     kvLeave(code);
   }
 }
@@ -68,6 +70,7 @@ CkvGraphics3D::CkvGraphics3D()
       m_hintTrueColor(0),
       m_hintOverwrite(0),
       m_orientation(0),
+      m_renderer(nullptr),
       m_camera(nullptr),
       m_targetImage(nullptr),
       m_imageNeedsLoad(1),
@@ -87,6 +90,7 @@ CkvGraphics3D::CkvGraphics3D()
 }
 
 CkvGraphics3D::~CkvGraphics3D() {
+  delete m_renderer;
   kvReleaseRef(m_camera);
   for (int32_t i = 0; i < m_lights.count(); ++i) kvReleaseRef(m_lights[i]);
   m_lights.clear();
@@ -150,7 +154,7 @@ void CkvGraphics3D::setHints(bool depthBuffer, int32_t hints) {
   m_hintDither = (hints & 4) ? 1 : 0;
   m_hintTrueColor = (hints & 8) ? 1 : 0;
   m_hintOverwrite = (hints & 16) ? 1 : 0;
-  // The renderer's bind follows here once the renderer exists.
+  if (m_renderer) m_renderer->bind(this);
 }
 
 int32_t CkvGraphics3D::getHints() const {
@@ -252,11 +256,6 @@ void CkvGraphics3D::prepareTarget(bool mayClear, CkvBackground* background) {
   if (m_targetImage) {
     if (vlmGLRebindImage(&m_imageRecord) != 1) kvLeave(KV_ERR_ILLEGAL_STATE);
     if (mayClear) m_imageNeedsLoad = (background && !background->isColorClearEnabled()) ? 1 : 0;
-    // When imageNeedsLoad is set, the image's pixels go into the framebuffer
-    // through the renderer's 2D drawing (begin2D, drawImageRect, end2D; the host
-    // offers no stretch blit), after which it is cleared. That drawing is the
-    // renderer's; until it exists the flag stays set, so the pending load is
-    // not mistaken for a done one.
   }
   if (m_rectsChanged) recomputeScissor();
   if (m_viewportChanged) {
@@ -270,8 +269,21 @@ void CkvGraphics3D::prepareTarget(bool mayClear, CkvBackground* background) {
     }
     m_glViewport = toGL(m_viewport);
     glViewport(m_glViewport.x, m_glViewport.y, m_glViewport.width, m_glViewport.height);
-    // The renderer's setScissorMode and setViewport take these values once it exists.
+    if (m_renderer) {
+      m_renderer->setScissorMode(m_scissorMode);
+      m_renderer->setViewport(m_glViewport.x, m_glViewport.y, m_glViewport.width, m_glViewport.height);
+    }
     m_viewportChanged = 0;
+  }
+  // The image's pixels go into the framebuffer through the renderer's 2D drawing
+  // (the host offers no stretch blit). Done once the GL viewport is the bound
+  // target's, since the drawing is placed relative to the viewport.
+  if (m_targetImage && m_imageNeedsLoad && m_renderer) {
+    m_renderer->begin2D();
+    m_renderer->drawImageRect(-65535, 65536, 65536, -65535, m_targetImage, 0, 0, m_targetImage->getWidth() << 16,
+                              m_targetImage->getHeight() << 16, false, false);
+    m_renderer->end2D();
+    m_imageNeedsLoad = 0;
   }
   if (m_depthRangeChanged) {
     glDepthRangex(static_cast<GLfixed>(m_depthNear * 65536.0f + 0.5f), static_cast<GLfixed>(m_depthFar * 65536.0f + 0.5f));
@@ -281,17 +293,17 @@ void CkvGraphics3D::prepareTarget(bool mayClear, CkvBackground* background) {
 
 void CkvGraphics3D::clearUpToRenderer(CkvBackground* background) {
   checkBackgroundFormat(this, background, KV_ERR_ILLEGAL_ARGUMENT);
-  withStateReset([&] {
+  withStateReset(m_renderer, [&] {
     prepareTarget(true, background);
-    // The renderer's clear of the background takes over here.
     ++m_handOvers;
+    m_renderer->clear(background, 0);
   });
 }
 
 void CkvGraphics3D::renderWorldUpToPasses(CkvWorld* world) {
   CkvCamera* camera = world->getActiveCamera();
   if (!camera || !camera->isDescendantOf(world)) kvLeave(KV_ERR_ILLEGAL_STATE);
-  withStateReset([&] {
+  withStateReset(m_renderer, [&] {
     resetLights();
     CkvArray<CkvLight*>& lights = world->getLights();
     for (int32_t i = 0; i < lights.count(); ++i) {
@@ -307,32 +319,36 @@ void CkvGraphics3D::renderWorldUpToPasses(CkvWorld* world) {
     // The renderer's world pass checks the background format first, with the
     // pass's own code for a wrong one; done here so it is never skipped.
     checkBackgroundFormat(this, world->getBackground(), KV_ERR_ILLEGAL_STATE);
-    // The renderer's renderWorld takes over here.
     ++m_handOvers;
+    m_renderer->renderWorld(world);
   });
 }
 
-void CkvGraphics3D::renderNodeUpToPasses(CkvNode* node) {
+void CkvGraphics3D::renderNodeUpToPasses(CkvNode* node, const CkvMatrix* transform) {
   if (!m_camera) kvLeave(KV_ERR_ILLEGAL_STATE);
   switch (node->getClassID()) {
     case KV_CLASS_MESH: case KV_CLASS_MORPHING_MESH: case KV_CLASS_SKINNED_MESH: case KV_CLASS_GROUP:
     case KV_CLASS_SPRITE: case KV_CLASS_WORLD: break;
     default: kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
   }
-  withStateReset([&] {
-    // The camera and lights go to the renderer's setCamera and setLights here.
+  withStateReset(m_renderer, [&] {
+    m_renderer->setCamera(m_camera, &m_cameraTransform);
+    m_renderer->setLights(m_lights.count(), m_lights.data(), m_lightTransforms.data());
     prepareTarget(false, nullptr);
-    // The renderer's renderNode takes over here.
     ++m_handOvers;
+    m_renderer->renderNode(node, transform);
   });
 }
 
-void CkvGraphics3D::renderPrimitiveUpToPasses() {
+void CkvGraphics3D::renderPrimitiveUpToPasses(CkvVertexBuffer* vertexBuffer, CkvTriangleStripArray* indexBuffer,
+                                              CkvAppearance* appearance, const CkvMatrix* transform, int32_t scope) {
   if (!m_camera) kvLeave(KV_ERR_ILLEGAL_STATE);
-  withStateReset([&] {
+  withStateReset(m_renderer, [&] {
+    m_renderer->setCamera(m_camera, &m_cameraTransform);
+    m_renderer->setLights(m_lights.count(), m_lights.data(), m_lightTransforms.data());
     prepareTarget(false, nullptr);
-    // The renderer's renderSubmesh takes over here.
     ++m_handOvers;
+    m_renderer->renderSubmesh(vertexBuffer, indexBuffer, appearance, transform, scope);
   });
 }
 
@@ -422,7 +438,7 @@ uint32_t graphics3d_create(SkvHandle** out) {
   return kvTrap([&] {
     CkvGraphics3D* g = new CkvGraphics3D();
     kvCleanupPush(g);
-    // The renderer is created here once it exists.
+    g->m_renderer = CkvRendererGL::create();
     kvCleanupPop(g);
     return kvWrapHandle(g, out);
   });
@@ -516,19 +532,21 @@ uint32_t graphics3d_clear(SkvHandle* self, SkvHandle* background) {
 }
 
 uint32_t graphics3d_renderPrimitive(SkvHandle* self, SkvHandle* vertexBuffer, SkvHandle* indexBuffer,
-                                    SkvHandle* appearance, SkvHandle*, int32_t) {
+                                    SkvHandle* appearance, SkvHandle* transform, int32_t scope) {
   return kvTrap([&] {
     if (!kvHandleObject(vertexBuffer) || !kvHandleObject(indexBuffer) || !kvHandleObject(appearance))
       kvLeave(KV_ERR_NULL_POINTER);
-    contextOf(self)->renderPrimitiveUpToPasses();
+    CkvVertexBuffer* vb = kvArgumentOf<CkvVertexBuffer>(vertexBuffer, KV_CLASS_VERTEX_BUFFER);
+    CkvTriangleStripArray* ib = kvArgumentOf<CkvTriangleStripArray>(indexBuffer, KV_CLASS_TRIANGLE_STRIP_ARRAY);
+    CkvAppearance* a = kvArgumentOf<CkvAppearance>(appearance, KV_CLASS_APPEARANCE);
+    contextOf(self)->renderPrimitiveUpToPasses(vb, ib, a, matrixOf(transform), scope);
   });
 }
 
 uint32_t graphics3d_renderNode(SkvHandle* self, SkvHandle* node, SkvHandle* transform) {
   return kvTrap([&] {
     if (!kvHandleObject(node)) kvLeave(KV_ERR_NULL_POINTER);
-    matrixOf(transform);
-    contextOf(self)->renderNodeUpToPasses(kvObjectOf<CkvNode>(node));
+    contextOf(self)->renderNodeUpToPasses(kvObjectOf<CkvNode>(node), matrixOf(transform));
   });
 }
 

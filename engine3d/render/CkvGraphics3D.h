@@ -17,6 +17,10 @@ class CkvCamera;
 class CkvImage2D;
 class CkvLight;
 class CkvNode;
+class CkvRendererGL;
+class CkvAppearance;
+class CkvTriangleStripArray;
+class CkvVertexBuffer;
 class CkvWorld;
 
 // Top-left-origin rectangle of the engine.
@@ -60,12 +64,13 @@ public:
   // scissor and depth range when they changed.
   void prepareTarget(bool mayClear, CkvBackground* background);
 
-  // Everything this context does for a request up to the point where the
-  // renderer's passes take over; the passes themselves are not part of it.
+  // Each request's checks, state and target preparation, then the renderer's
+  // pass; on an error inside, the renderer's GL state is reset first.
   void clearUpToRenderer(CkvBackground* background);
   void renderWorldUpToPasses(CkvWorld* world);
-  void renderNodeUpToPasses(CkvNode* node);
-  void renderPrimitiveUpToPasses();
+  void renderNodeUpToPasses(CkvNode* node, const CkvMatrix* transform);
+  void renderPrimitiveUpToPasses(CkvVertexBuffer* vertexBuffer, CkvTriangleStripArray* indexBuffer,
+                                 CkvAppearance* appearance, const CkvMatrix* transform, int32_t scope);
 
   void setCamera(CkvCamera* camera, const CkvMatrix* transform);  // leaves -1000
   int32_t addLight(CkvLight* light, const CkvMatrix* transform);
@@ -88,6 +93,7 @@ public:
   uint8_t m_depthBufferEnabled;
   uint8_t m_hintAntialias, m_hintDither, m_hintTrueColor, m_hintOverwrite;
   int32_t m_orientation;
+  CkvRendererGL* m_renderer;  // owned; created with the context
   CkvCamera* m_camera;
   CkvMatrix m_cameraTransform;
   CkvArray<CkvLight*> m_lights;

@@ -87,6 +87,10 @@ TEST_F(Graphics3DGlTest, ViewportScissorAndModeReadBack) {
       {"orientation 270", 480, 320, {0, 0, 480, 320}, true, {10, 20, 100, 50}, 270, {20, 10, 50, 100}, true,
        {20, 10, 50, 100}, KV_SCISSOR_ALL},
   };
+  // A colour-only clear: the renderer's depth clear ignores the scissor and would
+  // leave the scissor test off whatever the preparation set.
+  SkvHandle* colourOnly = New(PUB_BACKGROUND);
+  ASSERT_EQ(background_setDepthClearEnable(colourOnly, 0), 0u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(graphics3d_setCroppedBackBufferData(g, c.w, c.h, nullptr, 0, c.crop.x, c.crop.y, c.crop.width,
@@ -96,7 +100,7 @@ TEST_F(Graphics3DGlTest, ViewportScissorAndModeReadBack) {
     if (c.setViewport)
       ASSERT_EQ(graphics3d_setViewport(g, c.viewport.x, c.viewport.y, c.viewport.width, c.viewport.height), 0u);
     glEnable(GL_SCISSOR_TEST);
-    ASSERT_EQ(graphics3d_clear(g, nullptr), 0u);
+    ASSERT_EQ(graphics3d_clear(g, colourOnly), 0u);
     EXPECT_EQ(ReadViewport(), c.glViewport);
     EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE, c.scissorOn);
     if (c.scissorOn) EXPECT_EQ(ReadScissor(), c.glScissor);

@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Writes the demo world as a glTF 2.0 file with its buffer and texture embedded.
+
+A textured ground, three lit props, a skinned four-legged figure with a looping
+walk, a camera and a directional light. Python's standard library only, and the
+output depends on nothing but this script, so every lane converts the same bytes.
+
+    make_world.py OUT.gltf
+"""
+import base64
+import json
+import math
+import struct
+import sys
+import zlib
+
+
+def png_rgb(width, height, pixel):
+    """An 8-bit RGB PNG, non-interlaced (the module's decoder takes that everywhere)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
+            chunk(b"IEND", b""))
+
+
+def grass(x, y):
+    # A two-tone checker with a darker seam, so that turning the camera shows motion.
+    light = ((x // 8) + (y // 8)) % 2 == 0
+    seam = x % 8 == 0 or y % 8 == 0
+    if seam:
+        return (40, 80, 30)
+    return (90, 160, 60) if light else (70, 130, 50)
+
+
+class Builder:
+    def __init__(self):
+        self.data = bytearray()
+        self.views = []
+        self.accessors = []
+
+    def _view(self, raw, target=None):
+        while len(self.data) % 4:
+            self.data.append(0)
+        view = {"buffer": 0, "byteOffset": len(self.data), "byteLength": len(raw)}
+        if target:
+            view["target"] = target
+        self.data.extend(raw)
+        self.views.append(view)
+        return len(self.views) - 1
+
+    def floats(self, rows, kind, target=34962, bounds=False):
+        width = len(rows[0])
+        raw = b"".join(struct.pack("<%df" % width, *row) for row in rows)
+        accessor = {"bufferView": self._view(raw, target), "componentType": 5126, "count": len(rows),
+                    "type": kind}
+        if bounds:
+            accessor["min"] = [min(r[i] for r in rows) for i in range(width)]
+            accessor["max"] = [max(r[i] for r in rows) for i in range(width)]
+        self.accessors.append(accessor)
+        return len(self.accessors) - 1
+
+    def indices(self, values):
+        raw = struct.pack("<%dH" % len(values), *values)
+        self.accessors.append({"bufferView": self._view(raw, 34963), "componentType": 5123,
+                               "count": len(values), "type": "SCALAR"})
+        return len(self.accessors) - 1
+
+    def joints(self, rows):
+        raw = b"".join(struct.pack("<4B", *row) for row in rows)
+        self.accessors.append({"bufferView": self._view(raw, 34962), "componentType": 5121,
+                               "count": len(rows), "type": "VEC4"})
+        return len(self.accessors) - 1
+
+
+def box(cx, cy, cz, sx, sy, sz, uv_repeat=1.0):
+    """24 vertices (flat normals) and 36 indices of an axis-aligned box."""
+    faces = [((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
+             ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
+             ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0))]
+    half = (sx / 2, sy / 2, sz / 2)
+    positions, normals, uvs, indices = [], [], [], []
+    for n, u, v in faces:
+        base = len(positions)
+        for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            p = [(n[i] + a * u[i] + b * v[i]) * half[i] for i in range(3)]
+            positions.append((cx + p[0], cy + p[1], cz + p[2]))
+            normals.append(tuple(float(c) for c in n))
+            uvs.append(((a + 1) / 2 * uv_repeat, (1 - b) / 2 * uv_repeat))
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return positions, normals, uvs, indices
+
+
+def quat_axis(axis, degrees):
+    s = math.sin(math.radians(degrees) / 2)
+    return [axis[0] * s, axis[1] * s, axis[2] * s, math.cos(math.radians(degrees) / 2)]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write("usage: make_world.py OUT.gltf\n")
+        return 2
+    b = Builder()
+    materials = [
+        {"name": "Ground", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}, "metallicFactor": 0.0}},
+        {"name": "Rock", "pbrMetallicRoughness": {"baseColorFactor": [0.55, 0.55, 0.6, 1], "metallicFactor": 0.0}},
+        {"name": "Crate", "pbrMetallicRoughness": {"baseColorFactor": [0.75, 0.45, 0.2, 1], "metallicFactor": 0.0}},
+        {"name": "Post", "pbrMetallicRoughness": {"baseColorFactor": [0.85, 0.8, 0.3, 1], "metallicFactor": 0.0}},
+        {"name": "Hide", "pbrMetallicRoughness": {"baseColorFactor": [0.6, 0.35, 0.25, 1], "metallicFactor": 0.0}},
+    ]
+    meshes, nodes = [], []
+
+    def static_mesh(name, shape, material, translation):
+        positions, normals, uvs, indices = shape
+        attributes = {"POSITION": b.floats(positions, "VEC3", bounds=True), "NORMAL": b.floats(normals, "VEC3")}
+        if material == 0:
+            attributes["TEXCOORD_0"] = b.floats(uvs, "VEC2")
+        meshes.append({"name": name, "primitives": [{"attributes": attributes, "indices": b.indices(indices),
+                                                      "material": material}]})
+        nodes.append({"name": name, "mesh": len(meshes) - 1, "translation": translation})
+        return len(nodes) - 1
+
+    # A thin slab rather than a plane: the converter's bias and scale stay well defined on every axis.
+    ground = static_mesh("Ground", box(0, -0.05, 0, 16, 0.1, 16, uv_repeat=4.0), 0, [0, 0, 0])
+    rock = static_mesh("Rock", box(0, 0.35, 0, 0.9, 0.7, 0.8), 1, [-2.5, 0, -1.5])
+    crate = static_mesh("Crate", box(0, 0.5, 0, 1.0, 1.0, 1.0), 2, [2.5, 0, -2.0])
+    post = static_mesh("Post", box(0, 1.0, 0, 0.3, 2.0, 0.3), 3, [1.5, 0, 2.0])
+
+    # The figure: a body on the hips bone and four legs, each on its own bone
+    # whose origin is the leg's top, so that a rotation swings the leg.
+    leg_tops = [(-0.22, 0.8, 0.6), (0.22, 0.8, 0.6), (-0.22, 0.8, -0.6), (0.22, 0.8, -0.6)]
+    positions, normals, joints, weights, indices = [], [], [], [], []
+
+    def add(shape, joint):
+        p, n, _, i = shape
+        base = len(positions)
+        positions.extend(p)
+        normals.extend(n)
+        joints.extend([(joint, 0, 0, 0)] * len(p))
+        weights.extend([(1.0, 0.0, 0.0, 0.0)] * len(p))
+        indices.extend(base + k for k in i)
+
+    add(box(0, 1.0, 0, 0.6, 0.4, 1.6), 0)
+    add(box(0, 1.25, 0.95, 0.35, 0.35, 0.4), 0)  # the head
+    for k, (x, y, z) in enumerate(leg_tops):
+        add(box(x, y - 0.4, z, 0.16, 0.8, 0.16), k + 1)
+    meshes.append({"name": "Beast", "primitives": [{
+        "attributes": {"POSITION": b.floats(positions, "VEC3", bounds=True), "NORMAL": b.floats(normals, "VEC3"),
+                       "JOINTS_0": b.joints(joints), "WEIGHTS_0": b.floats(weights, "VEC4")},
+        "indices": b.indices(indices), "material": 4}]})
+
+    hips = len(nodes)
+    nodes.append({"name": "Hips", "translation": [0, 1.0, 0], "children": []})
+    legs = []
+    for k, (x, y, z) in enumerate(leg_tops):
+        nodes.append({"name": "Leg%d" % k, "translation": [x, y - 1.0, z]})
+        legs.append(len(nodes) - 1)
+        nodes[hips]["children"].append(legs[-1])
+    # Inverse bind matrices (column-major): the inverse of each bone's world translation.
+    bone_world = [(0, 1.0, 0)] + leg_tops
+    inverse_bind = [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1) for x, y, z in bone_world]
+    skin = {"name": "BeastSkin", "joints": [hips] + legs, "skeleton": hips,
+            "inverseBindMatrices": b.floats(inverse_bind, "MAT4", target=None)}
+    beast = len(nodes)
+    nodes.append({"name": "Beast", "mesh": len(meshes) - 1, "skin": 0})
+    figure = len(nodes)
+    nodes.append({"name": "Figure", "translation": [0, 0, 0.5], "children": [hips, beast]})
+
+    # The walk: diagonal leg pairs swing against each other, one second a stride.
+    times = [0.0, 0.25, 0.5, 0.75, 1.0]
+    swing = [0, 25, 0, -25, 0]
+    key_times = b.floats([(t,) for t in times], "SCALAR", target=None, bounds=True)
+    samplers, channels = [], []
+    for k, leg in enumerate(legs):
+        sign = 1 if k in (0, 3) else -1
+        values = b.floats([quat_axis((1, 0, 0), sign * a) for a in swing], "VEC4", target=None)
+        samplers.append({"input": key_times, "output": values, "interpolation": "LINEAR"})
+        channels.append({"sampler": len(samplers) - 1, "target": {"node": leg, "path": "rotation"}})
+
+    # The camera looks down on the figure from the south; the game turns it.
+    camera = len(nodes)
+    nodes.append({"name": "Camera", "camera": 0, "translation": [0, 3.5, 8.0],
+                  "rotation": quat_axis((1, 0, 0), -20)})
+    sun = len(nodes)
+    nodes.append({"name": "Sun", "extensions": {"KHR_lights_punctual": {"light": 0}},
+                  "rotation": quat_axis((1 / math.sqrt(2), 1 / math.sqrt(2), 0), -50)})
+
+    texture = png_rgb(64, 64, grass)
+    document = {
+        "asset": {"version": "2.0", "generator": "content/world/make_world.py"},
+        "extensionsUsed": ["KHR_lights_punctual"],
+        "extensions": {"KHR_lights_punctual": {"lights": [
+            {"name": "Sun", "type": "directional", "color": [1, 1, 0.95], "intensity": 1.0}]}},
+        "scene": 0,
+        "scenes": [{"name": "DemoWorld", "nodes": [ground, rock, crate, post, figure, camera, sun]}],
+        "nodes": nodes,
+        "meshes": meshes,
+        "materials": materials,
+        "skins": [skin],
+        "animations": [{"name": "Walk", "samplers": samplers, "channels": channels}],
+        "cameras": [{"name": "Camera", "type": "perspective",
+                     "perspective": {"yfov": math.radians(50), "znear": 0.5, "zfar": 60.0, "aspectRatio": 1.5}}],
+        "images": [{"name": "Grass", "uri": "data:image/png;base64," + base64.b64encode(texture).decode()}],
+        "samplers": [{"magFilter": 9729, "minFilter": 9729, "wrapS": 10497, "wrapT": 10497}],
+        "textures": [{"source": 0, "sampler": 0}],
+        "accessors": b.accessors,
+        "bufferViews": b.views,
+        "buffers": [{"byteLength": len(b.data),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(b.data)).decode()}],
+    }
+    with open(sys.argv[1], "w", encoding="ascii", newline="\n") as out:
+        json.dump(document, out, indent=1, sort_keys=True)
+        out.write("\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,67 @@
+// game-host runs the real module on the demo pack: the stand-in loads the pack's 3D
+// world on start and renders it every frame under the 2D screen, in the lower right
+// that the menu and the test screen's texts leave free. The module's debug log
+// tells that the scene loaded; the screenshot shows the world.
+#include "support/GoldenImage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Count {
+    int pixels = 0, lit = 0, sky = 0;
+    std::set<uint32_t> colours;
+};
+
+// The pixels of x0 <= x < x1, y0 <= y < y1: how many are not black, how many are
+// the world's sky colour (0x7FA8D8 within a few levels) and how many colours there are.
+Count CountIn(const golden::Image& image, int x0, int y0, int x1, int y1) {
+    Count count;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &image.rgba[4 * (static_cast<size_t>(y) * image.width + x)];
+            ++count.pixels;
+            if (p[0] + p[1] + p[2] > 48) ++count.lit;
+            if (std::abs(p[0] - 0x7F) <= 8 && std::abs(p[1] - 0xA8) <= 8 && std::abs(p[2] - 0xD8) <= 8) ++count.sky;
+            count.colours.insert(static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+        }
+    return count;
+}
+
+}  // namespace
+
+TEST(HostWorld, TheDemoWorldLoadsAndShowsUnderTheTestScreen) {
+    TempDir dir;
+    const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
+                                "' --data data --frames 30 --size 480x320 --shots shots --shot-every 30"
+                                " --debug > out.txt 2> err.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::read(dir.file("err.txt"));
+    const std::string log = TempDir::read(dir.file("err.txt"));
+    // The scene resolves without any file beside the pack (its texture is inside
+    // it), comes out as a World, and keeps the camera the stand-in turns.
+    EXPECT_NE(log.find("world: scene 0xC80 loaded, camera found"), std::string::npos) << log;
+    EXPECT_EQ(log.find("did not load as a world"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sprite was refused"), std::string::npos) << log;
+    // Said once, on the first frame, with the renderer's answer: 0, it took the world.
+    const size_t rendered = log.find("world: first frame rendered, answer 0");
+    EXPECT_NE(rendered, std::string::npos) << log;
+    EXPECT_EQ(log.find("world: first frame rendered", rendered + 1), std::string::npos) << log;
+
+    golden::Image shot;
+    ASSERT_TRUE(golden::ReadPng(dir.file("shots/frame-000030.png"), shot));
+    ASSERT_EQ(shot.width, 480);
+    ASSERT_EQ(shot.height, 320);
+    // Below the texts, right of the menu: the ground, lit and textured, and the
+    // figure, where the 2D screen alone leaves the frame's black clear.
+    const Count ground = CountIn(shot, 365, 210, 475, 285);
+    EXPECT_GT(ground.lit, ground.pixels * 9 / 10);
+    EXPECT_GE(ground.colours.size(), 8u);
+    // Between the test picture and the texts: the background colour the stand-in set.
+    const Count sky = CountIn(shot, 380, 96, 470, 110);
+    EXPECT_GT(sky.sky, sky.pixels / 2);
+}
