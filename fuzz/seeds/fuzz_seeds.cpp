@@ -51,7 +51,7 @@ void Put32(Bytes& b, uint32_t v)
 // ---------------------------------------------------------------------------
 // PNG
 
-struct PngSpec {
+struct PngShape {
     int width, height, depth, type;
     bool interlace = false;
     int paletteEntries = 0;
@@ -68,7 +68,7 @@ void PngWriteToVector(png_structp png, png_bytep data, png_size_t n)
 void PngFlush(png_structp) {}
 
 // No C++ object lives in this frame: libpng may longjmp out of it.
-bool WritePngRaw(const PngSpec* s, const uint8_t* rows, size_t rowBytes, const png_color* palette,
+bool WritePngRaw(const PngShape* s, const uint8_t* rows, size_t rowBytes, const png_color* palette,
                  const uint8_t* trans, Bytes* out)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -102,7 +102,7 @@ bool WritePngRaw(const PngSpec* s, const uint8_t* rows, size_t rowBytes, const p
     return true;
 }
 
-Bytes MakePng(const PngSpec& s)
+Bytes MakePng(const PngShape& s)
 {
     int channels = 1;
     if (s.type == PNG_COLOR_TYPE_RGB)
@@ -134,8 +134,8 @@ bool PngSeeds(Corpus& c)
 {
     const struct {
         const char* name;
-        PngSpec spec;
-    } specs[] = {
+        PngShape shape;
+    } shapes[] = {
         {"rgb8", {5, 3, 8, PNG_COLOR_TYPE_RGB}},
         {"rgba8", {4, 4, 8, PNG_COLOR_TYPE_RGB_ALPHA}},
         {"rgb8-trns", {3, 3, 8, PNG_COLOR_TYPE_RGB, false, 0, 0, true}},
@@ -152,8 +152,8 @@ bool PngSeeds(Corpus& c)
         {"rgb8-interlaced", {9, 9, 8, PNG_COLOR_TYPE_RGB, true}},
         {"rgba8-wide", {67, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA}},
     };
-    for (const auto& s : specs) {
-        const Bytes png = MakePng(s.spec);
+    for (const auto& s : shapes) {
+        const Bytes png = MakePng(s.shape);
         if (png.empty() || !c.Add(std::string(s.name) + ".png", png))
             return false;
     }

@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include <png.h>
+
 #include "engine3d/host/UserIdHash.h"
 
 namespace mkm3g {
@@ -213,6 +215,12 @@ public:
             file.BeginSection(Compression::None);
             for (const std::string& uri : m_xrefs) file.AddXref(uri);
         }
+        // Embedded images take the table places references would; their raw
+        // pixels are most of the file, so they go in a section of their own.
+        if (!m_images.empty()) {
+            file.BeginSection(m_options.compression);
+            for (const Bytes& image : m_images) file.Add(kImage2D, image);
+        }
         file.BeginSection(m_options.compression);
         for (const auto& r : m_records) file.Add(r.first, r.second);
         if (!WriteWholeFile(m_out, file.Build())) return Fail(error, "cannot write " + m_out);
@@ -228,7 +236,36 @@ private:
     // The table index of the next object.
     uint32_t Add(uint8_t type, Bytes body) {
         m_records.emplace_back(type, std::move(body));
-        return static_cast<uint32_t>(2 + m_xrefs.size() + m_records.size() - 1);
+        return static_cast<uint32_t>(2 + ImagePlaces() + m_records.size() - 1);
+    }
+
+    // Table places taken before the objects: external references or embedded images.
+    size_t ImagePlaces() const { return m_xrefs.size() + m_images.size(); }
+
+    // An immutable Image2D record of an 8-bit RGB or RGBA decoding of `png`
+    // (a palette or grey image decodes to RGB, one with transparency to RGBA).
+    static bool EmbeddedImage(const Bytes& png, Bytes& record) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
+        const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+        image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+            png_image_free(&image);
+            return false;
+        }
+        // The scene file's Image2D format codes.
+        constexpr uint8_t kImageRGB = 99, kImageRGBA = 100;
+        BodyWriter w;
+        // Object3D: user id, no tracks, no parameters.
+        w.Int32(0).UInt32(0).UInt32(0);
+        w.Byte(alpha ? kImageRGBA : kImageRGB).Boolean(false).UInt32(image.width).UInt32(image.height);
+        w.UInt32(0);  // no palette
+        w.UInt32(static_cast<uint32_t>(pixels.size())).Raw(pixels.data(), pixels.size());
+        record = w.Take();
+        return true;
     }
 
     // The material's first diffuse (or base colour) image, written beside the
@@ -264,6 +301,14 @@ private:
                          name.c_str());
             return true;
         }
+        if (m_options.embedImages) {
+            Bytes record;
+            if (!EmbeddedImage(png, record)) return Fail(error, "cannot decode image " + name);
+            m_images.push_back(std::move(record));
+            xref = static_cast<uint32_t>(2 + ImagePlaces() - 1);
+            if (!m_records.empty()) return Fail(error, "internal: image after objects");
+            return true;
+        }
         // The image lives beside the scene file, which the engine resolves against.
         std::string base = m_out;
         const size_t slash = base.find_last_of('/');
@@ -273,7 +318,7 @@ private:
         const std::string file = stem + "_" + std::to_string(m_xrefs.size()) + ".png";
         if (!WriteWholeFile(DirectoryOf(m_out) + file, png)) return Fail(error, "cannot write " + file);
         m_xrefs.push_back(file);
-        xref = static_cast<uint32_t>(2 + m_xrefs.size() - 1);
+        xref = static_cast<uint32_t>(2 + ImagePlaces() - 1);
         if (!m_records.empty()) return Fail(error, "internal: reference after objects");
         return true;
     }
@@ -872,6 +917,7 @@ private:
     std::string m_out;
     ConvertOptions m_options;
     std::vector<std::string> m_xrefs;
+    std::vector<Bytes> m_images;
     std::vector<std::pair<uint8_t, Bytes>> m_records;
     std::vector<uint32_t> m_appearances;
     std::vector<uint32_t> m_imageOfMaterial;

@@ -14,11 +14,14 @@ struct ConvertOptions {
     Identifier identifier = Identifier::Standard;
     Compression compression = Compression::ZLib;
     std::string worldName;                     // the World's name (its user id); empty: the root node's
+    bool embedImages = false;                  // images as Image2D records instead of PNG files beside `out`
 };
 
-// Converts `in` into the scene file `out`. Images embedded in the model are
-// written beside `out` as PNG files and referenced; images named by the model
-// are referenced by their path, which must stay inside the model's folder.
+// Converts `in` into the scene file `out`. Images (embedded in the model, or
+// named by it with a path that must stay inside the model's folder) are written
+// beside `out` as PNG files and referenced, or with `embedImages` decoded into
+// Image2D records inside the file (a scene read from the pack has no folder to
+// find an image in).
 // On failure returns false with a message in `error`; warnings go to stderr.
 bool ConvertModel(const std::string& in, const std::string& out, const ConvertOptions& options, std::string& error);
 

@@ -17,7 +17,7 @@ const char kUsage[] =
     "usage: mkm3g --list FILE\n"
     "       mkm3g --archive OUT NAME=FILE...\n"
     "       mkm3g convert [--scale S] [--identifier standard|engine] [--compression zlib|none]\n"
-    "                     [--world NAME] IN OUT.m3g\n"
+    "                     [--world NAME] [--embed-images] IN OUT.m3g\n"
     "--list prints the sections and object records of a scene file (type, length,\n"
     "object index, user id), or the members of an archive, and for a damaged file\n"
     "where and why it stops.\n"
@@ -71,6 +71,8 @@ int Convert(int argc, char** argv) {
             if (v == "zlib") options.compression = mkm3g::Compression::ZLib;
             else if (v == "none") options.compression = mkm3g::Compression::None;
             else files.assign(3, std::string());
+        } else if (a == "--embed-images") {
+            options.embedImages = true;
         } else if (a == "--world" && hasValue) {
             options.worldName = argv[++i];
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {

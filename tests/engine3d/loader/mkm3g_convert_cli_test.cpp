@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include "LoaderFixture.h"
@@ -271,6 +272,26 @@ TEST_F(Mkm3gConvert, OptionsScaleIdentifierAndCompression) {
     ASSERT_NE(body, nullptr);
     EXPECT_NEAR(body->getTranslation().z, 7.5f, 1e-5f);
     EXPECT_EQ(Triangles(body, 1e-3f), Expected(2.5f, 1e-3f));
+}
+
+TEST_F(Mkm3gConvert, EmbeddedImagesNeedNoFileBesideTheScene) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("quad.gltf", QuadGltf("tex.png"));
+    int status = -1;
+    std::string out = RunMkm3g("convert --embed-images " + m_dir.file("quad.gltf") + " " + m_dir.file("quad.m3g"),
+                               status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_FALSE(std::ifstream(m_dir.file("quad_0.png")).good()) << "no image written beside the scene";
+    out = RunMkm3g("--list " + m_dir.file("quad.m3g"), status);
+    EXPECT_EQ(status, 0) << out;
+    CkvWorld* world = LoadWorld("quad.m3g");
+    ASSERT_NE(world, nullptr);
+    CkvMesh* body = Find<CkvMesh>(world, "Body", 14);
+    ASSERT_NE(body, nullptr);
+    auto* appearance = static_cast<CkvAppearance*>(body->getAppearance(0));
+    ASSERT_NE(appearance, nullptr);
+    ASSERT_NE(appearance->textures[0], nullptr);
+    EXPECT_EQ(appearance->textures[0]->getImage()->getWidth(), 2);
 }
 
 TEST_F(Mkm3gConvert, SkinKeepsTheTwoHeaviestBonesInBindPose) {
