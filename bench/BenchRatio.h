@@ -18,7 +18,9 @@ public:
             if (r.error_occurred || r.run_type != Run::RT_Iteration)
                 continue;
             const std::string& args = r.run_name.args;
-            m_times[r.run_name.function_name + (args.empty() ? "" : "/" + args)].push_back(r.GetAdjustedRealTime());
+            const std::string name = r.run_name.function_name + (args.empty() ? "" : "/" + args);
+            m_times[name].push_back(r.GetAdjustedRealTime());
+            m_cpuTimes[name].push_back(r.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -33,12 +35,15 @@ public:
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 
-    // Prints "ratio WHAT: min M, median D (goal: at most G)" for ours / reference.
-    void PrintRatio(const char* what, const std::string& ours, const std::string& reference, double goal) const
+    // Prints "ratio WHAT: min M, median D (goal: at most G)" for ours / reference,
+    // of the wall-clock times, or of the benchmark thread's CPU times when cpu is set.
+    void PrintRatio(const char* what, const std::string& ours, const std::string& reference, double goal,
+                    bool cpu = false) const
     {
-        const auto a = m_times.find(ours);
-        const auto b = m_times.find(reference);
-        if (a == m_times.end() || b == m_times.end() || Min(b->second) <= 0) {
+        const std::map<std::string, std::vector<double>>& times = cpu ? m_cpuTimes : m_times;
+        const auto a = times.find(ours);
+        const auto b = times.find(reference);
+        if (a == times.end() || b == times.end() || Min(b->second) <= 0) {
             std::printf("ratio %s: not measured\n", what);
             return;
         }
@@ -49,6 +54,7 @@ public:
     }
 
     std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, std::vector<double>> m_cpuTimes;
 };
 
 // Repeats every benchmark, with the repetitions of all benchmarks interleaved in

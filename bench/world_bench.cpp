@@ -1,7 +1,8 @@
 // Loading the demo world from the demo pack through CVelmor::LoadM3GResource, as
-// the stand-in does (pack record read, engine's Loader, first root), against
-// zlib's adler32 and uncompress over the same scene file's sections, taken from
-// the same record, in the same run. Each benchmark is repeated with the
+// the stand-in does (pack record read, engine's Loader, first root, with a GL
+// context current, so that the images upload their textures during the load),
+// against zlib's adler32 and uncompress over the same scene file's sections, taken
+// from the same record, in the same run. Each benchmark is repeated with the
 // repetitions interleaved; the report ends with the ratios of the minimum and of
 // the median times.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "platform/resource/CResource.h"
 #include "platform/resource/CResourceManager.h"
 #include "support/BareApp.h"
+#include "support/GlContext.h"
 
 namespace {
 
@@ -117,6 +119,13 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     DefaultRepetitions(argc, argv, args, "--benchmark_repetitions=9");
     benchmark::Initialize(&argc, argv);
+    // Current for the whole run and outliving the engine, whose shutdown deletes
+    // the textures the loads made.
+    GlContext gl(64, 64);
+    if (!gl.ok()) {
+        std::fprintf(stderr, "world_bench: no GL context\n");
+        return 1;
+    }
     BareApp* app = new BareApp();
     InstallBareApp(app);
     CBigFileReader reader;

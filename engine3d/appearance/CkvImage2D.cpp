@@ -60,6 +60,16 @@ uint8_t* CkvImage2D::getPixelPointer() {
 
 uint8_t* CkvImage2D::getPalette() { return m_paletteOffset < 0 ? nullptr : m_storage.data() + m_paletteOffset; }
 
+void CkvImage2D::storeDirect(const uint8_t* pixels) {
+  const int64_t bytes = static_cast<int64_t>(m_width) * m_height * bytesPerPixel(m_format);
+  if (bytes > 0x7FFFFFFF) kvLeave(KV_ERR_NO_MEMORY);
+  m_storage.clear();
+  m_storage.resizeExactForOverwrite(static_cast<int32_t>(bytes));
+  if (bytes) std::memcpy(m_storage.data(), pixels, static_cast<size_t>(bytes));
+  m_paletteOffset = -1;
+  m_pixelOffset = 0;
+}
+
 void CkvImage2D::allocateStorage(int32_t paletteCount) {
   const int64_t pixels = static_cast<int64_t>(m_width) * m_height;
   if (paletteCount <= 0) {
@@ -133,8 +143,7 @@ void CkvImage2D::initialize(int32_t format, int32_t width, int32_t height, int32
   m_width = width;
   m_height = height;
   m_mutable = 0;
-  allocateStorage(0);
-  if (needed) std::memcpy(m_storage.data(), pixels, static_cast<size_t>(needed));
+  storeDirect(pixels);
   resetTiles();
   retile();
   commit();
@@ -246,9 +255,7 @@ void CkvImage2D::readFrom(CkvSerializeBufferObjectsIn* in) {
   } else {
     const uint32_t length = in->readElementCount(1);
     if (static_cast<uint64_t>(length) < static_cast<uint64_t>(pixels) * bpp) kvLeave(KV_ERR_INVALID_DATA);
-    const uint8_t* data = in->rawBytes(length);
-    allocateStorage(0);
-    std::memcpy(m_storage.data(), data, static_cast<size_t>(pixels) * bpp);
+    storeDirect(in->rawBytes(length));
   }
   resetTiles();
   retile();
@@ -482,6 +489,34 @@ CkvArray<uint8_t>* CkvImage2D::getTileBuffer(int32_t col, int32_t row) {
 
 // Mipmaps ---------------------------------------------------------------------------
 
+namespace {
+// One level of 2 x 2 blocks without alpha weighting: every byte the truncated mean
+// of the four bytes above it. The two source rows are first added byte by byte (a
+// loop the compiler can vectorise), a run of pixels at a time.
+template <int32_t kBpp>
+void halveRows(const uint8_t* src, uint8_t* dst, int32_t w, int32_t nw, int32_t nh) {
+  constexpr int32_t kRun = 256;  // destination pixels per run
+  uint16_t sums[2 * kRun * kBpp];
+  const size_t row = static_cast<size_t>(w) * kBpp;
+  for (int32_t y = 0; y < nh; ++y) {
+    const uint8_t* r0 = src + 2 * static_cast<size_t>(y) * row;
+    const uint8_t* r1 = r0 + row;
+    uint8_t* out = dst + static_cast<size_t>(y) * nw * kBpp;
+    for (int32_t x = 0; x < nw; x += kRun) {
+      const int32_t run = nw - x < kRun ? nw - x : kRun;
+      const int32_t bytes = 2 * run * kBpp;
+      for (int32_t i = 0; i < bytes; ++i) sums[i] = static_cast<uint16_t>(r0[i] + r1[i]);
+      for (int32_t k = 0; k < run; ++k)
+        for (int32_t c = 0; c < kBpp; ++c)
+          out[k * kBpp + c] = static_cast<uint8_t>((sums[2 * k * kBpp + c] + sums[2 * k * kBpp + kBpp + c]) >> 2);
+      r0 += bytes;
+      r1 += bytes;
+      out += run * kBpp;
+    }
+  }
+}
+}  // namespace
+
 int32_t CkvImage2D::generateMipmaps() {
   if (m_mipLevels != -1) return m_mipLevels;
   if (isTiled()) return 0;
@@ -503,7 +538,8 @@ int32_t CkvImage2D::generateMipmaps() {
   }
   const int64_t base = static_cast<int64_t>(m_width) * m_height * bpp;
   if (m_pixelOffset + base + total > 0x7FFFFFFF) kvLeave(KV_ERR_NO_MEMORY);
-  m_storage.resizeExact(static_cast<int32_t>(m_pixelOffset + base + total));
+  // Every byte of every new level is written below.
+  m_storage.resizeExactForOverwrite(static_cast<int32_t>(m_pixelOffset + base + total));
   size_t from = static_cast<size_t>(m_pixelOffset);
   int32_t w = m_width, h = m_height;
   for (int32_t level = 1; level <= levels; ++level) {
@@ -514,6 +550,14 @@ int32_t CkvImage2D::generateMipmaps() {
     const size_t to = from + static_cast<size_t>(w) * h * bpp;
     const uint8_t* src = m_storage.data() + from;
     uint8_t* dst = m_storage.data() + to;
+    if (!weighted && sx == 2 && sy == 2 && (bpp == 1 || bpp == 3)) {
+      if (bpp == 1) halveRows<1>(src, dst, w, nw, nh);
+      else halveRows<3>(src, dst, w, nw, nh);
+      from = to;
+      w = nw;
+      h = nh;
+      continue;
+    }
     for (int32_t y = 0; y < nh; ++y) {
       for (int32_t x = 0; x < nw; ++x) {
         const uint8_t* block[4];

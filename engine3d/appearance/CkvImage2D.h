@@ -63,6 +63,8 @@ public:
   int32_t storageLength() const { return m_storage.count(); }
 
   void allocateStorage(int32_t paletteCount);
+  // Direct storage for width x height pixels holding a copy of the given pixels.
+  void storeDirect(const uint8_t* pixels);
   static void expandPaletteEntry(const uint8_t* source, int32_t format, uint8_t* destination);
   void unpalettize();
   void markModified();

@@ -145,9 +145,13 @@ void CkvTriangleStripArray::readFrom(CkvSerializeBufferObjectsIn* in) {
       const uint32_t size = encoding == 128 ? 4 : (encoding == 129 ? 1 : 2);
       indexCount = in->readElementCount(size);
       m_indices.resizeExact(static_cast<int32_t>(indexCount));
+      // The count was checked against the bytes left: the indices are taken at once.
+      const uint8_t* p = in->rawBytes(indexCount * size);
       int32_t largest = 0;
-      for (uint32_t i = 0; i < indexCount; ++i) {
-        uint32_t index = encoding == 128 ? in->readUInt32() : (encoding == 129 ? in->readByte() : in->readUInt16());
+      for (uint32_t i = 0; i < indexCount; ++i, p += size) {
+        const uint32_t index = encoding == 128   ? CkvSerializeBufferObjectsIn::le32(p)
+                               : encoding == 129 ? p[0]
+                                                 : CkvSerializeBufferObjectsIn::le16(p);
         if (index > kLargestIndex) kvLeave(KV_ERR_RANGE);
         m_indices[static_cast<int32_t>(i)] = static_cast<uint16_t>(index);
         if (static_cast<int32_t>(index) > largest) largest = static_cast<int32_t>(index);
@@ -159,9 +163,10 @@ void CkvTriangleStripArray::readFrom(CkvSerializeBufferObjectsIn* in) {
   }
   const uint32_t stripCount = in->readElementCount(4);
   m_stripLengths.resizeExact(static_cast<int32_t>(stripCount));
+  const uint8_t* lengths = in->rawBytes(stripCount * 4);
   int64_t sum = 0;
-  for (uint32_t s = 0; s < stripCount; ++s) {
-    const uint32_t length = in->readUInt32();
+  for (uint32_t s = 0; s < stripCount; ++s, lengths += 4) {
+    const uint32_t length = CkvSerializeBufferObjectsIn::le32(lengths);
     // A length that the 16-bit field cannot hold would be cut short and leave the
     // strip list and its index count disagreeing.
     if (length < 3 || length > kLargestIndex) kvLeave(KV_ERR_INVALID_DATA);

@@ -174,18 +174,32 @@ void CkvVertexArray::readFrom(CkvSerializeBufferObjectsIn* in) {
   if (componentSize < 1 || componentSize > 2 || componentCount < 2 || componentCount > 4 || encoding > 1)
     kvLeave(KV_ERR_INVALID_DATA);
   setup(vertexCount, componentCount, componentSize);
+  const int32_t n = vertexCount * componentCount;
+  const uint8_t* p = in->rawElements(static_cast<uint32_t>(n), componentSize);
   // With the delta encoding each component index keeps its own running sum.
   int32_t sums[4] = {0, 0, 0, 0};
-  const int32_t n = vertexCount * componentCount;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t k = i % componentCount;
-    int32_t v = componentSize == 1 ? static_cast<int8_t>(in->readByte()) : in->readInt16();
-    if (encoding == 1) {
-      sums[k] = componentSize == 1 ? static_cast<int8_t>(sums[k] + v) : static_cast<int16_t>(sums[k] + v);
-      v = sums[k];
+  if (componentSize == 1) {
+    uint8_t* out = data();
+    if (encoding == 0) {
+      if (n > 0) std::memcpy(out, p, static_cast<size_t>(n));
+    } else {
+      for (int32_t i = 0, k = 0; i < n; ++i) {
+        sums[k] = static_cast<int8_t>(sums[k] + static_cast<int8_t>(p[i]));
+        out[i] = static_cast<uint8_t>(sums[k]);
+        if (++k == componentCount) k = 0;
+      }
     }
-    if (componentSize == 1) data()[i] = static_cast<uint8_t>(v);
-    else data16()[i] = static_cast<int16_t>(v);
+  } else {
+    int16_t* out = data16();
+    for (int32_t i = 0, k = 0; i < n; ++i, p += 2) {
+      int32_t v = static_cast<int16_t>(CkvSerializeBufferObjectsIn::le16(p));
+      if (encoding == 1) {
+        sums[k] = static_cast<int16_t>(sums[k] + v);
+        v = sums[k];
+      }
+      out[i] = static_cast<int16_t>(v);
+      if (++k == componentCount) k = 0;
+    }
   }
   markChanged();
 }

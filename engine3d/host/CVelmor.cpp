@@ -35,6 +35,8 @@ constexpr int32_t kGraphics3DSetCroppedBackBuffer = 13;
 constexpr int32_t kGraphics3DSetBackBufferImage = 14;
 constexpr int32_t kGraphics3DSetHints = 17;
 constexpr int32_t kGraphics3DSetOrientation = 32;
+constexpr int32_t kCameraGetProjectionParams = 46;
+constexpr int32_t kProjectionGeneric = 48;
 
 constexpr uint32_t kMimeRenderSurface = 0x59F4BC59u;
 constexpr uint32_t kPixelFormatA8B8G8R8 = 0x000F4404u;
@@ -327,6 +329,31 @@ SkvHandle* CVelmor::LoadM3GFile(const char* name) {
 }
 
 int32_t CVelmor::GenerateUserID(const char* name) { return velmorUserIdHash(name); }
+
+CRectangle CVelmor::InitBackBufferWithCamera(SkvHandle* camera, bool fill) {
+  ICGraphics* device = ICGraphics::GetInstance();
+  ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
+  unsigned int width = 0, height = 0;
+  if (!camera || !target || !target->GetWidthAndHeight(width, height)) return CRectangle();
+  typedef uint32_t (*TParams)(SkvHandle*, int32_t, float*, int32_t*);
+  float params[4] = {0, 0, 0, 0};
+  int32_t type = kProjectionGeneric;
+  if (slot<TParams>(camera, kCameraGetProjectionParams)(camera, 4, params, &type) != 0) type = kProjectionGeneric;
+  const int32_t targetWidth = static_cast<int32_t>(width);
+  const int32_t targetHeight = static_cast<int32_t>(height);
+  const float aspect = params[1];
+  if (type == kProjectionGeneric || !(aspect > 0.0f) || targetHeight == 0)
+    return CRectangle(0, 0, static_cast<int16_t>(targetWidth), static_cast<int16_t>(targetHeight));
+  const bool wider = aspect > static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
+  if (wider == fill) {
+    const int32_t w = static_cast<int32_t>(aspect * static_cast<float>(targetHeight));
+    return CRectangle(static_cast<int16_t>((targetWidth - w) >> 1), 0, static_cast<int16_t>(w),
+                      static_cast<int16_t>(targetHeight));
+  }
+  const int32_t h = static_cast<int32_t>(static_cast<float>(targetWidth) / aspect);
+  return CRectangle(0, static_cast<int16_t>((targetHeight - h) >> 1), static_cast<int16_t>(targetWidth),
+                    static_cast<int16_t>(h));
+}
 
 // Value classes ---------------------------------------------------------------------
 

@@ -93,6 +93,13 @@ public:
     // look-ups with object3d find.
     static int32_t GenerateUserID(const char* name);
 
+    // The part of the device's current target that a camera's projection fills
+    // without distortion: the whole target for a generic projection; otherwise
+    // the camera's aspect ratio centred across the full height when the ratio is
+    // wider than the target's and fill is set (or narrower and fill is clear),
+    // else centred across the full width. Empty without a target or a camera.
+    static CRectangle InitBackBufferWithCamera(SkvHandle* camera, bool fill);
+
     void SetMode1() {}
     void SetMode2() {}
 

@@ -27,13 +27,13 @@ bool isImageClass(int32_t id, bool stagesetAllowed) {
 }  // namespace
 
 CkvSerializeBufferObjectsIn::CkvSerializeBufferObjectsIn()
-    : m_length(0), m_position(0), m_fill(0), m_objects(nullptr), m_referenced(nullptr), m_referenceLimit(0) {}
+    : m_data(nullptr), m_length(0), m_position(0), m_fill(0), m_objects(nullptr), m_referenced(nullptr),
+      m_referenceLimit(0) {}
 
 void CkvSerializeBufferObjectsIn::reset(uint32_t length, CkvArray<IkvSerializable*>* objects,
                                         CkvArray<bool>* referenced, int32_t referenceLimit) {
   m_body.clear();
-  const uint32_t reserve = length < KV_BODY_FIRST_RESERVE ? length : KV_BODY_FIRST_RESERVE;
-  if (static_cast<uint32_t>(m_body.capacity()) < reserve) m_body.setCapacity(static_cast<int32_t>(reserve));
+  m_data = m_body.data();
   m_length = length;
   m_position = 0;
   m_fill = 0;
@@ -46,6 +46,11 @@ uint32_t CkvSerializeBufferObjectsIn::fill(const uint8_t* bytes, uint32_t n) {
   const uint32_t wanted = m_length - m_fill;
   if (n > wanted) n = wanted;
   if (n == 0) return 0;
+  if (m_fill == 0) {
+    // Room for the body's first part is made once it is known to be copied.
+    const uint32_t reserve = m_length < KV_BODY_FIRST_RESERVE ? m_length : KV_BODY_FIRST_RESERVE;
+    if (static_cast<uint32_t>(m_body.capacity()) < reserve) m_body.setCapacity(static_cast<int32_t>(reserve));
+  }
   const uint64_t needed = static_cast<uint64_t>(m_fill) + n;
   if (needed > 0x7FFFFFFFu) kvLeave(KV_ERR_NO_MEMORY);
   if (needed > static_cast<uint64_t>(m_body.capacity())) {
@@ -54,20 +59,19 @@ uint32_t CkvSerializeBufferObjectsIn::fill(const uint8_t* bytes, uint32_t n) {
     if (grown > m_length) grown = m_length;
     m_body.setCapacity(static_cast<int32_t>(grown));
   }
-  m_body.resizeExact(static_cast<int32_t>(needed));
+  m_body.resizeExactForOverwrite(static_cast<int32_t>(needed));
   std::memcpy(m_body.data() + m_fill, bytes, n);
+  m_data = m_body.data();
   m_fill += n;
   return n;
 }
 
-const uint8_t* CkvSerializeBufferObjectsIn::take(uint32_t n) {
-  if (n > m_fill - m_position) kvLeave(KV_ERR_DATA_END);
-  const uint8_t* p = m_body.data() + m_position;
-  m_position += n;
-  return p;
+uint32_t CkvSerializeBufferObjectsIn::fillInPlace(const uint8_t* bytes, uint32_t n) {
+  if (m_fill != 0 || n < m_length || m_length == 0) return fill(bytes, n);
+  m_data = bytes;
+  m_fill = m_length;
+  return m_length;
 }
-
-uint8_t CkvSerializeBufferObjectsIn::readByte() { return *take(1); }
 
 bool CkvSerializeBufferObjectsIn::readBoolean() {
   const uint8_t b = readByte();
@@ -75,29 +79,9 @@ bool CkvSerializeBufferObjectsIn::readBoolean() {
   return b == 1;
 }
 
-uint16_t CkvSerializeBufferObjectsIn::readUInt16() {
-  const uint8_t* p = take(2);
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-int16_t CkvSerializeBufferObjectsIn::readInt16() { return static_cast<int16_t>(readUInt16()); }
-
-uint32_t CkvSerializeBufferObjectsIn::readUInt32() {
-  const uint8_t* p = take(4);
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
-int32_t CkvSerializeBufferObjectsIn::readInt32() { return static_cast<int32_t>(readUInt32()); }
-
-float CkvSerializeBufferObjectsIn::readFloat32() {
-  const uint32_t bits = readUInt32();
-  const uint32_t exponent = (bits >> 23) & 0xFF;
-  // Exponent 0 allows only +0; exponent 255 is always NaN or infinity.
-  if ((exponent == 0 || exponent == 0xFF) && bits != 0) kvLeave(KV_ERR_INVALID_DATA);
-  float value;
-  std::memcpy(&value, &bits, sizeof(value));
-  return value;
+const uint8_t* CkvSerializeBufferObjectsIn::rawElements(uint32_t count, uint32_t elementSize) {
+  if (static_cast<uint64_t>(count) * elementSize > bytesLeft()) kvLeave(KV_ERR_DATA_END);
+  return take(count * elementSize);
 }
 
 void CkvSerializeBufferObjectsIn::readColorRGB(uint32_t& color) {
@@ -112,8 +96,16 @@ void CkvSerializeBufferObjectsIn::readColorRGBA(uint32_t& color) {
 }
 
 void CkvSerializeBufferObjectsIn::readMatrixElements(float elements[16]) {
+  // Element by element while the body runs short, so a bad float before the end
+  // is still the error.
+  if (bytesLeft() < 64) {
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) elements[c * 4 + r] = readFloat32();
+    return;
+  }
+  const uint8_t* p = take(64);
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) elements[c * 4 + r] = readFloat32();
+    for (int c = 0; c < 4; ++c, p += 4) elements[c * 4 + r] = checkedFloat(le32(p));
 }
 
 void CkvSerializeBufferObjectsIn::readMatrix(CkvMatrix& matrix) {
@@ -124,7 +116,7 @@ void CkvSerializeBufferObjectsIn::readMatrix(CkvMatrix& matrix) {
 void CkvSerializeBufferObjectsIn::readString(CkvArray<char>& out) {
   const uint32_t left = m_fill - m_position;
   if (left == 0) kvLeave(KV_ERR_DATA_END);
-  const uint8_t* start = m_body.data() + m_position;
+  const uint8_t* start = m_data + m_position;
   const void* end = std::memchr(start, 0, left);
   if (!end) kvLeave(KV_ERR_DATA_END);
   const uint32_t length = static_cast<uint32_t>(static_cast<const uint8_t*>(end) - start);
@@ -170,25 +162,34 @@ void CkvSerializeBufferObjectsIn::readByteArray(CkvArray<uint8_t>& out, int64_t 
   if (n) std::memcpy(out.data(), p, n);
 }
 
+// The counts were checked against the bytes left, so the elements are taken at once.
 void CkvSerializeBufferObjectsIn::readInt16Array(CkvArray<int16_t>& out, int64_t count) {
   const uint32_t n = checkedCount(count, 2);
   out.resizeExact(static_cast<int32_t>(n));
-  for (uint32_t i = 0; i < n; ++i) out[static_cast<int32_t>(i)] = readInt16();
+  const uint8_t* p = take(n * 2);
+  int16_t* to = out.data();
+  for (uint32_t i = 0; i < n; ++i, p += 2) to[i] = static_cast<int16_t>(le16(p));
 }
 
 void CkvSerializeBufferObjectsIn::readUInt32ArrayAs16(CkvArray<uint16_t>& out, int64_t count) {
   const uint32_t n = checkedCount(count, 4);
   out.resizeExact(static_cast<int32_t>(n));
-  for (uint32_t i = 0; i < n; ++i) out[static_cast<int32_t>(i)] = static_cast<uint16_t>(readUInt32());
+  const uint8_t* p = take(n * 4);
+  uint16_t* to = out.data();
+  for (uint32_t i = 0; i < n; ++i, p += 4) to[i] = static_cast<uint16_t>(le32(p));
 }
 
 void CkvSerializeBufferObjectsIn::readFloat32Array(CkvArray<float>& out, int64_t count) {
   const uint32_t n = checkedCount(count, 4);
   out.resizeExact(static_cast<int32_t>(n));
-  for (uint32_t i = 0; i < n; ++i) out[static_cast<int32_t>(i)] = readFloat32();
+  // A refused float leaves the position after it, as reading one by one would.
+  const uint8_t* p = m_data + m_position;
+  float* to = out.data();
+  for (uint32_t i = 0; i < n; ++i, p += 4) {
+    m_position += 4;
+    to[i] = checkedFloat(le32(p));
+  }
 }
-
-const uint8_t* CkvSerializeBufferObjectsIn::rawBytes(uint32_t n) { return take(n); }
 
 IkvSerializable* CkvSerializeBufferObjectsIn::readReference() {
   const uint32_t index = readUInt32();

@@ -65,7 +65,8 @@ bool CkvSerializeObjectsIn::acceptDecompressed(const uint8_t* bytes, int32_t n) 
                       ordinary ? m_objects.count() : 0);
       }
     } else {
-      i += static_cast<int32_t>(m_body->fill(bytes + i, static_cast<uint32_t>(n - i)));
+      // The body is read before this call returns, so a whole one is read in place.
+      i += static_cast<int32_t>(m_body->fillInPlace(bytes + i, static_cast<uint32_t>(n - i)));
     }
     if (m_recordState == RECORD_BODY && m_body->complete()) {
       m_recordState = RECORD_TYPE;

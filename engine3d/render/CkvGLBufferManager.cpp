@@ -3,6 +3,9 @@
 #include <GLES/gl.h>
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine3d/appearance/CkvCompressedImage2D.h"
 #include "engine3d/appearance/CkvImage2D.h"
@@ -33,6 +36,64 @@ void bufferRemoveHook(uint32_t* name) {
 const SkvBufferObjectHooks kHooks = {&bufferUpdateHook, &bufferRemoveHook};
 
 int32_t halve(int32_t side) { return side >= 2 ? side / 2 : 1; }
+
+uint16_t rgb565(const uint8_t* p) {
+  return static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+}
+
+// RGB bytes into RGB565 texels. On little-endian targets four texels are taken as
+// three 32-bit words w0 w1 w2 at a time (r0 g0 b0 r1 | g1 b1 r2 g2 | b2 r3 g3 b3),
+// with SSE2 four such groups at once, one in each 32-bit lane.
+void toRGB565(const uint8_t* from, uint16_t* to, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i red = _mm_set1_epi32(0xF800);
+  const __m128i green = _mm_set1_epi32(0x07E0);
+  const __m128i blue = _mm_set1_epi32(0x1F);
+  for (; i + 16 <= count; i += 16, from += 48) {
+    // Words 0-11 of the 48 bytes; group g holds words 3g, 3g + 1 and 3g + 2.
+    const __m128 v0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    const __m128 v1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)));
+    const __m128 v2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32)));
+    const __m128 a69 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(0, 1, 0, 2));    // 6 _ 9 _
+    const __m128 b14 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(0, 0, 0, 1));    // 1 _ 4 _
+    const __m128 b710 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(0, 2, 0, 3));   // 7 _ 10 _
+    const __m128 c25 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(0, 1, 0, 2));    // 2 _ 5 _
+    const __m128 c811 = _mm_shuffle_ps(v2, v2, _MM_SHUFFLE(0, 3, 0, 0));   // 8 _ 11 _
+    const __m128i w0 = _mm_castps_si128(_mm_shuffle_ps(v0, a69, _MM_SHUFFLE(2, 0, 3, 0)));
+    const __m128i w1 = _mm_castps_si128(_mm_shuffle_ps(b14, b710, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i w2 = _mm_castps_si128(_mm_shuffle_ps(c25, c811, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i t0 = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_slli_epi32(w0, 8), red),
+                                                 _mm_and_si128(_mm_srli_epi32(w0, 5), green)),
+                                    _mm_and_si128(_mm_srli_epi32(w0, 19), blue));
+    const __m128i t1 = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(w0, 16), red),
+                                                 _mm_and_si128(_mm_slli_epi32(w1, 3), green)),
+                                    _mm_and_si128(_mm_srli_epi32(w1, 11), blue));
+    const __m128i t2 = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(w1, 8), red),
+                                                 _mm_and_si128(_mm_srli_epi32(w1, 21), green)),
+                                    _mm_and_si128(_mm_srli_epi32(w2, 3), blue));
+    const __m128i t3 = _mm_or_si128(_mm_or_si128(_mm_and_si128(w2, red), _mm_and_si128(_mm_srli_epi32(w2, 13), green)),
+                                    _mm_srli_epi32(w2, 27));
+    const __m128i pair01 = _mm_or_si128(t0, _mm_slli_epi32(t1, 16));
+    const __m128i pair23 = _mm_or_si128(t2, _mm_slli_epi32(t3, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi32(pair01, pair23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi32(pair01, pair23));
+  }
+#endif
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  for (; i + 4 <= count; i += 4, from += 12) {
+    uint32_t w[3];
+    std::memcpy(w, from, sizeof(w));
+    const uint32_t t0 = ((w[0] << 8) & 0xF800u) | ((w[0] >> 5) & 0x07E0u) | ((w[0] >> 19) & 0x1Fu);
+    const uint32_t t1 = ((w[0] >> 16) & 0xF800u) | ((w[1] << 3) & 0x07E0u) | ((w[1] >> 11) & 0x1Fu);
+    const uint32_t t2 = ((w[1] >> 8) & 0xF800u) | ((w[1] >> 21) & 0x07E0u) | ((w[2] >> 3) & 0x1Fu);
+    const uint32_t t3 = (w[2] & 0xF800u) | ((w[2] >> 13) & 0x07E0u) | (w[2] >> 27);
+    const uint32_t pair[2] = {t0 | (t1 << 16), t2 | (t3 << 16)};
+    std::memcpy(to + i, pair, sizeof(pair));
+  }
+#endif
+  for (; i < count; ++i, from += 3) to[i] = rgb565(from);
+}
 
 }  // namespace
 
@@ -197,13 +258,9 @@ void CkvGLBufferManager::uploadDirect(CkvImage2D* image, int32_t tileX, int32_t 
     if (texels > 0x3FFFFFFF) kvLeave(KV_ERR_NO_MEMORY);
     converted = new CkvArray<uint16_t>();
     kvCleanupPush(converted);
-    converted->resizeExact(static_cast<int32_t>(texels));
-    uint16_t* out = converted->data();
-    for (int64_t i = 0; i < texels; ++i) {
-      const uint8_t* p = data + 3 * i;
-      out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
-    }
-    data = reinterpret_cast<const uint8_t*>(out);
+    converted->resizeExactForOverwrite(static_cast<int32_t>(texels));
+    toRGB565(data, converted->data(), static_cast<size_t>(texels));
+    data = reinterpret_cast<const uint8_t*>(converted->data());
     type = GL_UNSIGNED_SHORT_5_6_5;
     texelBytes = 2;
   }

@@ -49,6 +49,12 @@ void CkvArrayBase::resizeExact(int32_t n) {
   m_count = n;
 }
 
+void CkvArrayBase::resizeExactForOverwrite(int32_t n) {
+  if (n < 0) kvLeave(KV_ERR_RANGE);
+  if (n > m_capacity) reallocate(n, m_count);
+  m_count = n;
+}
+
 void CkvArrayBase::resize(int32_t n) {
   if (n < 0) kvLeave(KV_ERR_RANGE);
   if (n > m_capacity) reallocate(kvNewCapacity(n, m_capacity), m_count);
@@ -70,7 +76,7 @@ void CkvArrayBase::removeAt(int32_t i) {
   --m_count;
 }
 
-void* CkvArrayBase::appendSlot() {
+void* CkvArrayBase::appendSlotGrowing() {
   if (m_count == m_capacity) {
     if (m_count == 0x7FFFFFFF) kvLeave(KV_ERR_NO_MEMORY);
     reallocate(kvNewCapacity(m_count + 1, m_capacity), m_count);

@@ -19,6 +19,8 @@ public:
   void setCapacity(int32_t n);
   // Count exactly n, growing the capacity to exactly n when needed. New elements are zero.
   void resizeExact(int32_t n);
+  // As resizeExact, but new elements are left unwritten: the caller overwrites them all.
+  void resizeExactForOverwrite(int32_t n);
   // Count n, growing the capacity by kvNewCapacity. New elements are zero.
   void resize(int32_t n);
   void shrinkToFit();
@@ -35,7 +37,12 @@ protected:
   virtual void freeBlock(void* block);
 
   // Room for one more element at the end; answers its address.
-  void* appendSlot();
+  void* appendSlot() {
+    if (m_count < m_capacity) return static_cast<char*>(m_elements) + static_cast<size_t>(m_count++) * m_elementSize;
+    return appendSlotGrowing();
+  }
+  // appendSlot when the block is full.
+  void* appendSlotGrowing();
 
   void* m_elements;
   int32_t m_count;

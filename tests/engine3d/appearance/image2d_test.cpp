@@ -197,4 +197,53 @@ TEST_F(Image2DTest, MipmapLevels) {
     EXPECT_EQ(levels, 0);
 }
 
+// Without alpha weighting every byte of a level is the truncated mean of its 2 x 2,
+// 2 x 1 or 1 x 2 block, checked against the rule level by level, for each format
+// and for rows longer than the 256 pixels the level code takes at a time.
+TEST_F(Image2DTest, UnweightedMipmapsAreTruncatedMeansOfTheirBlocks) {
+    const struct {
+        int32_t format, w, h;
+    } cases[] = {{KV_IMAGE_RGB, 8, 2},       {KV_IMAGE_RGB, 2, 8},     {KV_IMAGE_RGB, 1024, 4},
+                 {KV_IMAGE_LUMINANCE, 16, 4}, {KV_IMAGE_ALPHA, 4, 16}, {KV_IMAGE_LUMINANCE, 1024, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.w << "x" << c.h);
+        const int32_t bpp = CkvImage2D::bytesPerPixel(c.format);
+        Bytes pixels(static_cast<size_t>(c.w) * c.h * bpp);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 151 + (i >> 7) * 13) & 0xFF);
+        SkvHandle* handle = NewImage();
+        ASSERT_EQ(image2d_initialize(handle, c.format, c.w, c.h, static_cast<int32_t>(pixels.size()), pixels.data()),
+                  0u);
+        CkvImage2D* image = Of(handle);
+        int32_t levels = -1;
+        ASSERT_EQ(kvTrap([&] { levels = image->generateMipmaps(); }), 0u);
+        Bytes above = pixels;
+        int32_t w = c.w, h = c.h;
+        for (int32_t level = 1; level <= levels; ++level) {
+            const int32_t nw = w >= 2 ? w / 2 : w, nh = h >= 2 ? h / 2 : h;
+            const int32_t sx = w >= 2 ? 2 : 1, sy = h >= 2 ? 2 : 1;
+            Bytes expected(static_cast<size_t>(nw) * nh * bpp);
+            for (int32_t y = 0; y < nh; ++y)
+                for (int32_t x = 0; x < nw; ++x)
+                    for (int32_t b = 0; b < bpp; ++b) {
+                        uint32_t sum = 0;
+                        for (int32_t dy = 0; dy < sy; ++dy)
+                            for (int32_t dx = 0; dx < sx; ++dx)
+                                sum += above[(static_cast<size_t>(y * sy + dy) * w + x * sx + dx) * bpp + b];
+                        expected[(static_cast<size_t>(y) * nw + x) * bpp + b] = static_cast<uint8_t>(sum / (sx * sy));
+                    }
+            int32_t gw = 0, gh = 0;
+            const uint8_t* got = image->mipmapLevel(level, &gw, &gh);
+            ASSERT_NE(got, nullptr);
+            ASSERT_EQ(gw, nw);
+            ASSERT_EQ(gh, nh);
+            EXPECT_EQ(Bytes(got, got + expected.size()), expected) << "level " << level;
+            above = expected;
+            w = nw;
+            h = nh;
+        }
+        EXPECT_EQ(w, 1);
+        EXPECT_EQ(h, 1);
+    }
+}
+
 }  // namespace

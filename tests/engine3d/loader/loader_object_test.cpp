@@ -184,6 +184,30 @@ TEST_F(LoaderTest, FileEndingInsideARecordFails) {
     EXPECT_TRUE(loaded.rootClasses.empty());
 }
 
+// A buffer load takes the host's file manager for the scene's external references
+// before it reads anything; without an application there is no file manager, and
+// the load answers out of memory with no roots and leaves nothing behind. With the
+// application the same bytes load.
+TEST_F(LoaderTest, BufferLoadWithoutAnApplicationIsOutOfMemory) {
+    SceneFile f;
+    f.Header();
+    f.BeginSection(Compression::None);
+    f.Add(10, Image2DBody(5, KV_IMAGE_LUMINANCE, 1, 1, {9}));
+    const Bytes scene = f.Build();
+    CApp* app = CApplet::m_pApp;
+    CApplet::m_pApp = nullptr;
+    SkvHandle* loader = NewLoader();
+    EXPECT_EQ(loader_loadBuffer(loader, static_cast<int32_t>(scene.size()), scene.data(), 0), 0x10001u);
+    EXPECT_EQ(loader_getLoaderState(loader), CkvLoader::STATE_FAILED);
+    EXPECT_EQ(loader_getRootCount(loader, nullptr), 0);
+    velmorhandle_Release(loader);
+    CApplet::m_pApp = app;
+
+    const Loaded loaded = LoadBuffer(scene);
+    EXPECT_EQ(loaded.result, 0u);
+    EXPECT_EQ(loaded.rootUserIds, std::vector<int32_t>{5});
+}
+
 TEST_F(LoaderTest, BudgetStepsChunkByChunk) {
     SceneFile f;
     f.Header();

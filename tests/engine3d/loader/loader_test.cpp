@@ -455,4 +455,69 @@ TEST_F(TypedReaders, IntegersColoursMatricesAndCounts) {
     EXPECT_EQ(Read({1, 2, 3}, [](CkvSerializeBufferObjectsIn* in) { in->rawBytes(4); }), -1200);
 }
 
+// The element readers that take a run of bytes at once fail as reading the
+// elements one by one would: a refused float before the end of the body is
+// invalid data, a run the body cannot hold is the end of the data.
+TEST_F(TypedReaders, BulkReadsKeepTheOrderOfTheirChecks) {
+    mkm3g::BodyWriter matrix;
+    for (int i = 0; i < 16; ++i) matrix.Float32(static_cast<float>(i));
+    const Bytes whole = matrix.Take();
+    Bytes badFloat = whole;
+    badFloat[4 * 3 + 3] = 0x80;  // element 3: -0.0
+    const auto readMatrix = [](CkvSerializeBufferObjectsIn* in) {
+        float e[16];
+        in->readMatrixElements(e);
+    };
+    EXPECT_EQ(Read(whole, readMatrix), 0);
+    EXPECT_EQ(Read(badFloat, readMatrix), -1202);
+    EXPECT_EQ(Read(Bytes(badFloat.begin(), badFloat.end() - 1), readMatrix), -1202);
+    EXPECT_EQ(Read(Bytes(whole.begin(), whole.end() - 1), readMatrix), -1200);
+
+    // Float32[] with a count in the body: the count is checked against the bytes
+    // left first, then every element in order.
+    const Bytes floats = mkm3g::BodyWriter().UInt32(3).Float32(1.0f).Float32Bits(0x7F800000u).Float32(2.0f).Take();
+    EXPECT_EQ(Read(floats, [](CkvSerializeBufferObjectsIn* in) {
+                  CkvArray<float> a;
+                  in->readFloat32Array(a);
+              }),
+              -1202);
+    EXPECT_EQ(Read(Bytes(floats.begin(), floats.end() - 1),
+                   [](CkvSerializeBufferObjectsIn* in) {
+                       CkvArray<float> a;
+                       in->readFloat32Array(a);
+                   }),
+              -1200);
+    EXPECT_EQ(Read(mkm3g::BodyWriter().Float32(1.5f).Float32(-2.0f).Take(),
+                   [](CkvSerializeBufferObjectsIn* in) {
+                       CkvArray<float> a;
+                       in->readFloat32Array(a, 2);
+                       ASSERT_EQ(a.count(), 2);
+                       EXPECT_EQ(a[0], 1.5f);
+                       EXPECT_EQ(a[1], -2.0f);
+                       EXPECT_EQ(in->bytesLeft(), 0u);
+                   }),
+              0);
+
+    // UInt32[] into 16 bits keeps the low half; raw runs are bounds-checked whole.
+    EXPECT_EQ(Read({2, 0, 0, 0, 0x34, 0x12, 0xCD, 0xAB, 0xFF, 0xFF, 0x01, 0x00},
+                   [](CkvSerializeBufferObjectsIn* in) {
+                       CkvArray<uint16_t> a;
+                       in->readUInt32ArrayAs16(a);
+                       ASSERT_EQ(a.count(), 2);
+                       EXPECT_EQ(a[0], 0x1234);
+                       EXPECT_EQ(a[1], 0xFFFF);
+                   }),
+              0);
+    EXPECT_EQ(Read({1, 2, 3, 4, 5},
+                   [](CkvSerializeBufferObjectsIn* in) {
+                       in->readByte();
+                       const uint8_t* p = in->rawElements(2, 2);
+                       EXPECT_EQ(p[0], 2);
+                       EXPECT_EQ(p[3], 5);
+                   }),
+              0);
+    EXPECT_EQ(Read({1, 2, 3, 4, 5}, [](CkvSerializeBufferObjectsIn* in) { in->rawElements(3, 2); }), -1200);
+    EXPECT_EQ(Read({1, 2, 3, 4, 5}, [](CkvSerializeBufferObjectsIn* in) { in->rawElements(0x80000001u, 2); }), -1200);
+}
+
 }  // namespace

@@ -138,11 +138,12 @@ protected:
 
 // The commit of an RGB image uploads every level of its mipmap chain in RGB565:
 // a 4 x 4 image has levels 0, 1 and 2 (16 + 4 + 1 texels); a 2 x 8 one has levels
-// one texel wide, whose two-byte rows must not be padded.
+// one texel wide, whose two-byte rows must not be padded; the levels of a 16 x 4
+// one (64, 16, 4, 2 and 1 texels) go through every width of the conversion loop.
 TEST_F(GLBufferManagerTest, RgbUploadsEveryMipmapLevelAsRgb565) {
     struct Case {
         int w, h, levels;
-    } cases[] = {{4, 4, 2}, {2, 8, 3}};
+    } cases[] = {{4, 4, 2}, {2, 8, 3}, {16, 4, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         Bytes pixels = Ramp(static_cast<size_t>(c.w * c.h * 3), 7);
@@ -176,7 +177,7 @@ TEST_F(GLBufferManagerTest, RgbUploadsEveryMipmapLevelAsRgb565) {
         ASSERT_EQ(kvTrap([&] { uploaded = manager->uploadTexture(image, 0, 0); }), 0u);
         EXPECT_EQ(uploaded, 0);
     }
-    EXPECT_EQ(manager->textureCount(), 2);
+    EXPECT_EQ(manager->textureCount(), 3);
 }
 
 // RGBA bytes arrive unchanged; odd level widths do not shift rows.

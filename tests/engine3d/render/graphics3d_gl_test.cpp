@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../scene/SceneGraphFixture.h"
 #include "engine3d/appearance/CkvImage2D.h"
@@ -12,6 +13,7 @@
 #include "engine3d/render/CkvGLBufferManager.h"
 #include "engine3d/render/CkvGraphics3D.h"
 #include "engine3d/scene/CkvBackground.h"
+#include "engine3d/scene/CkvCamera.h"
 #include "engine3d/scene/CkvGroup.h"
 #include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
@@ -23,8 +25,6 @@
 #include "tools/mkpack/PackBuilder.h"
 
 namespace {
-constexpr int32_t PUB_GRAPHICS3D = 8;
-
 struct GlRect {
   GLint x, y, w, h;
   bool operator==(const GlRect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
@@ -313,3 +313,32 @@ TEST_F(Graphics3DTargetTest, WrapperReleasesEveryTargetAlsoWhenRenderingFails) {
   EXPECT_EQ(device->GetTargetSurface(), screen);
 }
 }  // namespace
+
+// The rectangle of the 480x320 screen that a camera's projection fills without
+// distortion, for each way of fitting it.
+TEST_F(Graphics3DTargetTest, BackBufferRectangleKeepsTheCameraAspect) {
+  struct Case {
+    int kind;  // 0 generic, 1 perspective, 2 parallel
+    float aspect;
+    bool fill;
+    CRectangle expected;
+  };
+  const Case cases[] = {
+      {0, 0.0f, false, CRectangle(0, 0, 480, 320)},   {0, 0.0f, true, CRectangle(0, 0, 480, 320)},
+      {1, 2.0f, false, CRectangle(0, 40, 480, 240)},  {1, 2.0f, true, CRectangle(-80, 0, 640, 320)},
+      {1, 1.0f, false, CRectangle(80, 0, 320, 320)},  {1, 1.0f, true, CRectangle(0, -80, 480, 480)},
+      {2, 1.0f, false, CRectangle(80, 0, 320, 320)},  {1, 1.5f, false, CRectangle(0, 0, 480, 320)},
+  };
+  for (const Case& c : cases) {
+    SkvHandle* camera = New(PUB_CAMERA);
+    if (c.kind == 1) ASSERT_EQ(camera_setPerspective(camera, 60.0f, c.aspect, 1.0f, 10.0f), 0u);
+    if (c.kind == 2) ASSERT_EQ(camera_setParallel(camera, 2.0f, c.aspect, 1.0f, 10.0f), 0u);
+    const CRectangle r = CVelmor::InitBackBufferWithCamera(camera, c.fill);
+    EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
+              (std::vector<int>{c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
+        << "kind " << c.kind << " aspect " << c.aspect << " fill " << c.fill;
+  }
+  const CRectangle none = CVelmor::InitBackBufferWithCamera(nullptr, false);
+  EXPECT_EQ(none.width, 0);
+  EXPECT_EQ(none.height, 0);
+}

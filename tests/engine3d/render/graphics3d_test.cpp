@@ -9,8 +9,6 @@
 #include "engine3d/scene/CkvTransform.h"
 
 namespace {
-constexpr int32_t PUB_GRAPHICS3D = 8;
-
 class Graphics3DTest : public SceneGraphFixture {
 protected:
   void SetUp() override {

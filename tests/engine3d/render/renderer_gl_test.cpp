@@ -30,20 +30,11 @@
 
 namespace {
 enum : int32_t {
-  PUB_GRAPHICS3D = 8,
-  PUB_MESH = 16,
-  PUB_STRIPS = 28,
-  PUB_VERTEX_ARRAY = 29,
-  PUB_VERTEX_BUFFER = 30,
-};
-enum : int32_t {
   BLEND_ALPHA = 64,
   BLEND_REPLACE = 68,
   FILTER_BASE_LEVEL = 208,
   FILTER_NEAREST = 210,
   WRAP_CLAMP = 240,
-  LIGHT_AMBIENT = 128,
-  LIGHT_DIRECTIONAL = 129,
 };
 
 template <class T>

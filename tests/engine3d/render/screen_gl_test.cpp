@@ -21,7 +21,6 @@
 #include "support/GlContext.h"
 
 namespace {
-constexpr int32_t PUB_GRAPHICS3D = 8;
 constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0x0000FFFFu, kGreen = 0x00FF00FFu;
 
 template <class T>

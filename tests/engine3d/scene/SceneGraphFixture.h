@@ -18,14 +18,27 @@ enum : int32_t {
   PUB_CAMERA = 5,
   PUB_COMPOSITING_MODE = 6,
   PUB_FOG = 7,
+  PUB_GRAPHICS3D = 8,
   PUB_GROUP = 9,
   PUB_IMAGE2D = 10,
   PUB_LIGHT = 13,
   PUB_MATERIAL = 15,
+  PUB_MESH = 16,
   PUB_POLYGON_MODE = 20,
   PUB_TEXTURE2D = 25,
   PUB_TRANSFORM = 26,
+  PUB_STRIPS = 28,
+  PUB_VERTEX_ARRAY = 29,
+  PUB_VERTEX_BUFFER = 30,
   PUB_WORLD = 31,
+};
+
+// Light modes.
+enum : int32_t {
+  LIGHT_AMBIENT = 128,
+  LIGHT_DIRECTIONAL = 129,
+  LIGHT_OMNI = 130,
+  LIGHT_SPOT = 131,
 };
 
 // Public result codes.

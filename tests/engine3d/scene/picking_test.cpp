@@ -21,13 +21,9 @@
 
 namespace {
 enum : int32_t {
-  PUB_MESH = 16,
   PUB_RAY_INTERSECTION = 21,
   PUB_SKINNED_MESH = 22,
   PUB_SPRITE = 23,
-  PUB_STRIPS = 28,
-  PUB_VERTEX_ARRAY = 29,
-  PUB_VERTEX_BUFFER = 30,
 };
 }  // namespace
 
