@@ -432,6 +432,12 @@ void graphics3d_initialiseVtable(TkvOperation* table) {
   table[slot++] = kvOp(&graphics3d_setOrientation);
 }
 
+void CkvGraphics3D::replaceRenderer() {
+  CkvRendererGL* fresh = CkvRendererGL::create();
+  delete m_renderer;
+  m_renderer = fresh;
+}
+
 extern "C" {
 
 uint32_t graphics3d_create(SkvHandle** out) {

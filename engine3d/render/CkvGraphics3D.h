@@ -78,6 +78,9 @@ public:
   CkvLight* getLight(int32_t index, CkvMatrix* transform);                    // leaves -1101
   void resetLights();
   int32_t lightCount() const { return m_lights.count(); }
+  // A fresh renderer in place of the current one (leaves -4 without memory, the
+  // current one then stays).
+  void replaceRenderer();
 
   // Fields; public for the C interface and the renderer.
   SkvRect m_targetRect;

@@ -113,18 +113,20 @@ CkvRendererGL::~CkvRendererGL() {
 void CkvRendererGL::resetState() {
   for (int i = 0; i < 1024 && glGetError() != GL_NO_ERROR; ++i) {
   }
-  const GLenum modes[2] = {GL_MODELVIEW, GL_PROJECTION};
-  for (GLenum mode : modes) {
-    glMatrixMode(mode);
-    for (int i = 0; i < 1024; ++i) {
-      glPopMatrix();
-      if (glGetError() != GL_NO_ERROR) break;
-    }
-  }
+  unwindMatrixStack(GL_MODELVIEW);
+  unwindMatrixStack(GL_PROJECTION);
   m_projectionCombined = m_modelviewIsModel = 1;
   m_glLightsUsed = 0;
   unbindArrayBuffer();
   m_pendingIndices.clear();
+}
+
+void CkvRendererGL::unwindMatrixStack(uint32_t mode) {
+  glMatrixMode(mode);
+  for (int i = 0; i < 1024; ++i) {
+    glPopMatrix();
+    if (glGetError() != GL_NO_ERROR) break;
+  }
 }
 
 void CkvRendererGL::bind(CkvGraphics3D* g) {
@@ -256,6 +258,15 @@ void CkvRendererGL::setLights(int32_t count, CkvLight* const* lights, const CkvM
     rec.build(light, e, w);
     m_activeLights.append(rec);
   }
+}
+
+void CkvRendererGL::appendLight(CkvLight* light, const CkvMatrix& lightToEye, const CkvMatrix& lightToWorld) {
+  if (!light) return;
+  if (light->getMode() != kLightAmbient) m_lightsNeedNormals = 1;
+  m_lightCacheEye = -1;
+  CkvActiveLightGL rec;
+  rec.build(light, lightToEye, lightToWorld);
+  m_activeLights.append(rec);
 }
 
 // ---------------------------------------------------------------------------

@@ -83,6 +83,11 @@ public:
   void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void setCamera(CkvCamera* camera, const CkvMatrix* cameraToWorld) override;  // leaves -1000
   void setLights(int32_t count, CkvLight* const* lights, const CkvMatrix* matrices) override;
+  // One light record for the light with its light-to-eye and light-to-world
+  // matrices, taken as it is (none of setLights' skipping).
+  void appendLight(CkvLight* light, const CkvMatrix& lightToEye, const CkvMatrix& lightToWorld);
+  // Pops the stack of one matrix mode until GL refuses (at most 1024 times).
+  static void unwindMatrixStack(uint32_t mode);
   void renderSubmesh(CkvVertexBuffer* vertexBuffer, CkvTriangleStripArray* indexBuffer, CkvAppearance* appearance,
                      const CkvMatrix* transform, int32_t scope) override;  // leaves -1300
   void renderNode(CkvNode* node, const CkvMatrix* transform) override;

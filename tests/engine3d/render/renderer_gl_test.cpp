@@ -375,3 +375,57 @@ TEST_F(RendererGlTest, Orientation90TurnsThePictureLikeTheViewport) {
 }
 
 }  // namespace
+
+// The operations the passes leave unused: a light appended as it is (setLights
+// skips a disabled one), one matrix stack unwound while the other keeps its
+// depth, and a fresh renderer in place of the context's own.
+TEST_F(RendererGlTest, SingleLightAppendStackUnwindAndFreshRenderer) {
+  SkvHandle* light = New(PUB_LIGHT);
+  ASSERT_EQ(light_setMode(light, LIGHT_DIRECTIONAL), 0u);
+  ASSERT_EQ(light_setColor(light, 0xFF8040u), 0u);
+  ASSERT_EQ(light_setIntensity(light, 0.5f), 0u);
+  ASSERT_EQ(node_setRenderingEnable(light, 0), 0u);
+  CkvLight* object = Obj<CkvLight>(light);
+  CkvRendererGL* r = G()->m_renderer;
+  const CkvMatrix identity;
+  r->setLights(1, &object, &identity);
+  r->applyLights(-1, false);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+  r->appendLight(object, identity, identity);
+  r->applyLights(-1, false);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+  GLfloat diffuse[4] = {0, 0, 0, 0}, position[4] = {0, 0, 0, 0};
+  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+  EXPECT_NEAR(diffuse[0], 128 / 256.0f, 1e-3f);
+  EXPECT_NEAR(diffuse[1], 64 / 256.0f, 1e-3f);
+  EXPECT_NEAR(diffuse[2], 32 / 256.0f, 1e-3f);
+  EXPECT_EQ((std::vector<float>{position[0], position[1], position[2], position[3]}),
+            (std::vector<float>{0, 0, 1, 0}));
+  r->popEyeSpace();
+
+  GLint depth = 0;
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  for (int i = 0; i < 3; ++i) glPushMatrix();
+  CkvRendererGL::unwindMatrixStack(GL_MODELVIEW);
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  EXPECT_EQ(depth, 1);
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+  EXPECT_EQ(depth, 2);
+  CkvRendererGL::unwindMatrixStack(GL_PROJECTION);
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // The fresh renderer draws once a target is bound again.
+  ASSERT_EQ(kvTrap([&] { G()->replaceRenderer(); }), 0u);
+  EXPECT_NE(G()->m_renderer, nullptr);
+  ASSERT_EQ(graphics3d_setBackBufferData(g, 480, 320, nullptr, 0), 0u);
+  SkvHandle* green = New(PUB_BACKGROUND);
+  ASSERT_EQ(background_setColor(green, 0xFF00FF00u), 0u);
+  ASSERT_EQ(world_setBackground(world, green), 0u);
+  ASSERT_EQ(Render(), 0u);
+  ExpectNear(240, 160, 0, 255, 0, 0);
+}
