@@ -237,7 +237,7 @@ void CGameApp::HandleRender() {
     if (m_pTestScreen && graphics2d && CApplet::m_pThis) {
         graphics2d->RenderBegin();
         m_pTestScreen->Render(*graphics2d, CApplet::m_pThis->GetWidth(), CApplet::m_pThis->GetHeight());
-        CStandInMenu::Render();
+        CStandInMenu::Render(*graphics2d);
         graphics2d->RenderEnd();
     }
     if (graphics) graphics->SwapBuffers();

@@ -108,20 +108,20 @@ void CStandInMenu::Update(int elapsedMs) {
     sm_pInstance->HandleUpdate(elapsedMs);
 }
 
-void CStandInMenu::Render() {
+void CStandInMenu::Render(ICGraphics2d& g) {
     if (!sm_pInstance) return;
     // The test screen below is drawn anew every frame, so the screens repaint
     // all of themselves over it.
     sm_pInstance->HandleEvent(EVENT_REFRESH, 0, 0);
     // The glyph images carry alpha; a node's own RenderBegin would set this.
-    if (ICGraphics2d* g = ICGraphics2d::GetInstance()) g->Enable(ICGraphics2d::ConfigStateBasedOnSrcFormat);
+    g.Enable(ICGraphics2d::ConfigStateBasedOnSrcFormat);
     sm_pInstance->HandleRender();
 }
 
 void CStandInMenu::Free() {
     delete sm_pInstance;
     sm_pInstance = nullptr;
-    // The stand-in is the font manager's only user; its fonts go back to the
-    // resource manager while it exists.
+    // The stand-in's menu and test screen are the font manager's only users; its
+    // fonts go back to the resource manager while it exists.
     if (CSingleton* fonts = CSingleton::GetFromSingletonTable(SINGLETON_FONT_MGR)) delete static_cast<CFontMgr*>(fonts);
 }

@@ -6,6 +6,7 @@
 
 class CEventListener;
 class CEvent;
+class ICGraphics2d;
 
 class CStandInMenu : public CStateMachineNode {
 public:
@@ -28,7 +29,7 @@ public:
     // the frame (inside the 2D renderer's frame), and freed while the resource
     // manager still exists.
     static void Update(int elapsedMs);
-    static void Render();
+    static void Render(ICGraphics2d& g);
     static void Free();
     static CStandInMenu* GetInstance() { return sm_pInstance; }
 

@@ -1,26 +1,16 @@
 #include "game/CTestScreen.h"
 
-#include "graphics/device/CRenderSurface_OGLES_Texture.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CGraphicFont.h"
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
 #include "platform/math/CRectangle.h"
-#include "platform/resource/CBinary.h"
 #include "platform/resource/CResource.h"
 #include "platform/resource/CResourceManager.h"
 #include "platform/text/CStrWChar.h"
-
-#include <GLES/gl.h>
+#include "ui/CFontMgr.h"
 
 namespace {
-
-// {metrics, glyph image} of each font in the demo pack.
-const struct {
-    uint32_t metrics;
-    uint32_t image;
-} kFonts[CTestScreen::kFontCount] = {
-    {0x03000268u, 696}, {0x03000469u, 1070}, {0x030002CCu, 835}, {0x03000157u, 1050}, {0x03000371u, 503}};
 
 // The test picture's render-surface record.
 const uint32_t kPicture = 1200;
@@ -36,31 +26,14 @@ const int kMargin = 10;
 int CTestScreen::Init(CResourceManager& manager) {
     Destroy();
     m_pManager = &manager;
+    // The fonts are the font manager's, which the menu shares; a font without
+    // metrics is left out.
+    CFontMgr* fontMgr = CFontMgr::GetInstance();
     int fonts = 0;
     for (int i = 0; i < kFontCount; ++i) {
-        // Glyph images are magnified smoothly, as the game's font manager makes them.
-        CRenderSurface_OGLES_Texture::magFilter = GL_LINEAR;
-        CResource* image = nullptr;
-        manager.CreateResource(kFonts[i].image, &image);
-        CRenderSurface_OGLES_Texture::magFilter = GL_NEAREST;
-        CResource* metrics = nullptr;
-        manager.CreateResource(kFonts[i].metrics, &metrics);
-        ICRenderSurface* surface = image ? static_cast<ICRenderSurface*>(image->GetData()) : nullptr;
-        CBinary* bytes = metrics ? static_cast<CBinary*>(metrics->GetData()) : nullptr;
-        CGraphicFont* font = surface && bytes ? new CGraphicFont() : nullptr;
-        if (font) {
-            font->SetFontImage(surface);
-            font->ParseFontMetrics(bytes->GetData(), bytes->GetSize());
-        }
-        // The font keeps its own copy of the metrics.
-        if (metrics) manager.ReleaseResource(&metrics);
-        if (!font || !font->HasMetrics()) {
-            delete font;
-            if (image) manager.ReleaseResource(&image);
-            continue;
-        }
+        CGraphicFont* font = fontMgr ? fontMgr->GetFont(i) : nullptr;
+        if (!font || !font->HasMetrics()) continue;
         m_fonts[i] = font;
-        m_fontImages[i] = image;
         ++fonts;
     }
     manager.CreateResource(kPicture, &m_pPicture);
@@ -70,18 +43,12 @@ int CTestScreen::Init(CResourceManager& manager) {
 }
 
 void CTestScreen::Destroy() {
-    for (int i = 0; i < kFontCount; ++i) {
-        delete m_fonts[i];
-        m_fonts[i] = nullptr;
-    }
+    for (CGraphicFont*& font : m_fonts) font = nullptr;
     if (m_pManager) {
-        for (CResource*& image : m_fontImages)
-            if (image) m_pManager->ReleaseResource(&image);
         if (m_pPicture) m_pManager->ReleaseResource(&m_pPicture);
         for (CResource*& text : m_texts)
             if (text) m_pManager->ReleaseResource(&text);
     }
-    for (CResource*& image : m_fontImages) image = nullptr;
     for (CResource*& text : m_texts) text = nullptr;
     m_pPicture = nullptr;
     m_pManager = nullptr;

@@ -23,11 +23,12 @@ public:
     CTestScreen(const CTestScreen&) = delete;
     CTestScreen& operator=(const CTestScreen&) = delete;
 
-    // Takes the fonts, the picture and the texts from the manager; what the pack
-    // lacks is left out of the screen. 1 when at least one font and the picture
-    // were found.
+    // Takes the fonts from the font manager and the picture and the texts from the
+    // manager; what the pack lacks is left out of the screen. 1 when at least one
+    // font and the picture were found.
     int Init(CResourceManager& manager);
-    // Releases everything Init took; the manager must still exist.
+    // Releases everything Init took from the manager, which must still exist; the
+    // fonts stay the font manager's.
     void Destroy();
 
     // Draws the screen over the whole logical screen; RenderBegin has run.
@@ -38,7 +39,6 @@ private:
 
     CResourceManager* m_pManager = nullptr;
     CGraphicFont* m_fonts[kFontCount] = {};
-    CResource* m_fontImages[kFontCount] = {};
     CResource* m_pPicture = nullptr;
     CResource* m_texts[TEXT_COUNT] = {};
 };

@@ -1,7 +1,5 @@
 #include "host/CHostSoak.h"
 
-#include <GLES/gl.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
@@ -12,11 +10,6 @@
 #include "host/CModuleLink.h"
 
 namespace {
-
-// System event types of JNILink_systemEvent.
-constexpr int kSystemFocusLost = 1;
-constexpr int kSystemFocusGained = 2;
-constexpr int kSystemPause = 6;
 
 void Send(const CModuleLink& module, const CMonkeyEvent& event) {
     const int* a = event.args;

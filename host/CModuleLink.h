@@ -6,6 +6,11 @@
 
 #include "platform/android/kavjni.h"
 
+// System event types of JNILink_systemEvent that the host sends.
+constexpr int kSystemFocusLost = 1;
+constexpr int kSystemFocusGained = 2;
+constexpr int kSystemPause = 6;
+
 struct CModuleLink {
     void* handle = nullptr;
 

@@ -34,11 +34,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitInitFailed = 3;
 constexpr int kExitFocusCheckFailed = 4;
 
-// System event types of JNILink_systemEvent.
-constexpr int kSystemFocusLost = 1;
-constexpr int kSystemFocusGained = 2;
-constexpr int kSystemPause = 6;
-
 // The module keeps host paths in 256-byte arrays and cuts longer ones, which
 // would send its files somewhere else.
 constexpr size_t kMaxModulePath = 255;

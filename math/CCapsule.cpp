@@ -10,29 +10,6 @@ namespace {
 // Containment gives up after this many corrections.
 const int kContainPasses = 20;
 
-// The first time in [0, One] at which hitsBy(t) holds, given that it fails at 0,
-// holds at One and keeps holding once it does (the swept volume only grows).
-template <class Hits>
-int32_t FirstContact(const Hits& hitsBy)
-{
-    int32_t lo = 0, hi = CMathFixed::One;
-    while (hi - lo > 1) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (hitsBy(mid))
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return hi;
-}
-
-template <class V>
-int32_t SquaredDistance(const V& a, const V& b)
-{
-    const V d = a - b;
-    return Dot(d, d);
-}
-
 // A circle or sphere (c, rc) moving by m against the capsule (a, b, r): the path
 // up to time s is a segment, and they touch once that segment comes within
 // r + rc of a-b (touching counts, as for the spheres).

@@ -79,18 +79,6 @@ void ClosestPointsOfSegments(const V& p1, const V& q1, const V& p2, const V& q2,
         *tOut = t;
 }
 
-CVector2d Project(const CVector3d& v, int axisPlane)
-{
-    switch (axisPlane) {
-    case 1:
-        return CVector2d(v.y, v.z);
-    case 2:
-        return CVector2d(v.z, v.x);
-    default:
-        return CVector2d(v.x, v.y);
-    }
-}
-
 } // namespace
 
 // 2D

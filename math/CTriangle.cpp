@@ -24,24 +24,6 @@ bool SegmentsCross(const CVector2d& a, const CVector2d& b, const CVector2d& c, c
 
 inline int Sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-CVector2d Project(const CVector3d& v, int axes)
-{
-    switch (axes) {
-    case 1:
-        return CVector2d(v.y, v.z);
-    case 2:
-        return CVector2d(v.z, v.x);
-    default:
-        return CVector2d(v.x, v.y);
-    }
-}
-
-int32_t SquaredDistance(const CVector3d& a, const CVector3d& b)
-{
-    const CVector3d d = a - b;
-    return Dot(d, d);
-}
-
 // Squared edge lengths ab, bc, ca.
 template <class V>
 void EdgeLengths(const V& a, const V& b, const V& c, int32_t l[3])
@@ -112,23 +94,6 @@ int32_t DistanceToParallelogram(const CVector3d& a, const CVector3d& b, const CV
             best = d;
     }
     return best;
-}
-
-// The first time in [0, One] at which hitsBy(t) holds, given that it fails at 0
-// and holds at One and that once it holds it holds for every later time (the
-// swept volume only grows).
-template <class Hits>
-int32_t FirstContact(const Hits& hitsBy)
-{
-    int32_t lo = 0, hi = CMathFixed::One;
-    while (hi - lo > 1) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (hitsBy(mid))
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return hi;
 }
 
 } // namespace

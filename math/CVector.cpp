@@ -105,21 +105,10 @@ int32_t AngleBetween(const V& a, const V& b)
     return CMathFixed::ACos(DivOrZero(Dot(a, b), Mul(la, lb)));
 }
 
-template <class V>
+template <class Segment, class V>
 int32_t DistanceToSegment(const V& p, const V& a, const V& b, V& closest)
 {
-    const V d = p - a;
-    const V e = b - a;
-    const int32_t t = Dot(d, e);
-    if (t <= 0) {
-        closest = a;
-    } else {
-        const int32_t l = Dot(e, e);
-        if (t >= l)
-            closest = b;
-        else
-            closest = a + Scale(e, Div(t, l));
-    }
+    Segment::ClosestPoint(a, b, p, closest);
     return Length(closest - p);
 }
 
@@ -130,13 +119,13 @@ int32_t CVector2d::Angle(const CVector2d& other) const { return AngleBetween(*th
 int32_t CVector2d::ShortestDistanceToLineSegment(const CVector2d& a, const CVector2d& b,
                                                  CVector2d& closest) const
 {
-    return DistanceToSegment(*this, a, b, closest);
+    return DistanceToSegment<CLineSegment2d>(*this, a, b, closest);
 }
 
 int32_t CVector2d::ShortestDistanceToLineSegment(const CLineSegment2d& segment,
                                                  CVector2d& closest) const
 {
-    return DistanceToSegment(*this, segment.start, segment.end, closest);
+    return DistanceToSegment<CLineSegment2d>(*this, segment.start, segment.end, closest);
 }
 
 // CVector3d
@@ -243,13 +232,13 @@ int32_t CVector3d::Angle(const CVector3d& other) const { return AngleBetween(*th
 int32_t CVector3d::ShortestDistanceToLineSegment(const CVector3d& a, const CVector3d& b,
                                                  CVector3d& closest) const
 {
-    return DistanceToSegment(*this, a, b, closest);
+    return DistanceToSegment<CLineSegment3d>(*this, a, b, closest);
 }
 
 int32_t CVector3d::ShortestDistanceToLineSegment(const CLineSegment3d& segment,
                                                  CVector3d& closest) const
 {
-    return DistanceToSegment(*this, segment.start, segment.end, closest);
+    return DistanceToSegment<CLineSegment3d>(*this, segment.start, segment.end, closest);
 }
 
 // CVector4d, CVector4dh

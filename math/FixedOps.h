@@ -47,6 +47,11 @@ inline CVector2d operator-(const CVector2d& a, const CVector2d& b) { return CVec
 inline CVector2d Scale(const CVector2d& v, int32_t k) { return CVector2d(Mul(v.x, k), Mul(v.y, k)); }
 inline int32_t Dot(const CVector2d& a, const CVector2d& b) { return Add(Mul(a.x, b.x), Mul(a.y, b.y)); }
 inline int32_t Length(const CVector2d& v) { return CMathFixed::Sqrt(Dot(v, v)); }
+inline int32_t SquaredDistance(const CVector2d& a, const CVector2d& b)
+{
+    const CVector2d d = a - b;
+    return Dot(d, d);
+}
 // a.x b.y - a.y b.x.
 inline int32_t Cross(const CVector2d& a, const CVector2d& b) { return Sub(Mul(a.x, b.y), Mul(a.y, b.x)); }
 
@@ -69,6 +74,11 @@ inline CVector3d operator-(const CVector3d& a) { return CVector3d(Neg(a.x), Neg(
 inline CVector3d Scale(const CVector3d& v, int32_t k) { return CVector3d(Mul(v.x, k), Mul(v.y, k), Mul(v.z, k)); }
 inline int32_t Dot(const CVector3d& a, const CVector3d& b) { return Add(Add(Mul(a.x, b.x), Mul(a.y, b.y)), Mul(a.z, b.z)); }
 inline int32_t Length(const CVector3d& v) { return CMathFixed::Sqrt(Dot(v, v)); }
+inline int32_t SquaredDistance(const CVector3d& a, const CVector3d& b)
+{
+    const CVector3d d = a - b;
+    return Dot(d, d);
+}
 inline CVector3d Cross(const CVector3d& a, const CVector3d& b)
 {
     CVector3d r = a;
@@ -85,6 +95,39 @@ inline int32_t Normalize(CVector3d& v)
         v.z = Div(v.z, l);
     }
     return l;
+}
+
+// v seen on an axis plane, numbered as CPlane::GetClosestAxisAlignedPlane numbers
+// them: 0 gives (x, y), 1 gives (y, z), 2 gives (z, x).
+inline CVector2d Project(const CVector3d& v, int axisPlane)
+{
+    switch (axisPlane) {
+    case 1:
+        return CVector2d(v.y, v.z);
+    case 2:
+        return CVector2d(v.z, v.x);
+    default:
+        return CVector2d(v.x, v.y);
+    }
+}
+
+// Sweeps
+
+// The first time in [0, One] at which hitsBy(t) holds, given that it fails at 0
+// and holds at One and that once it holds it holds for every later time (the
+// swept volume only grows).
+template <class Hits>
+int32_t FirstContact(const Hits& hitsBy)
+{
+    int32_t lo = 0, hi = CMathFixed::One;
+    while (hi - lo > 1) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (hitsBy(mid))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi;
 }
 
 } // namespace fx

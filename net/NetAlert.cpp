@@ -185,9 +185,9 @@ int NetAlert::listStep() {
         CAppProperties* properties = CAppProperties::GetInstance();
         if (m_test || (properties && properties->GetProperties().GetBool(JADKEY__VELMORNET_NETALERT_TEST))) {
             m_test = 1;
-            parts.Concatenate(CStrUtil::GetWcs(makePostArgument("tst", "1")));
+            appendPostArgument(parts, "tst", "1");
         }
-        if (m_kns) parts.Concatenate(CStrUtil::GetWcs(makePostArgument("kns", "1")));
+        if (m_kns) appendPostArgument(parts, "kns", "1");
         m_pRequest->submit(NETALERT_PHP, parts);
         return m_status;
     }

@@ -7,10 +7,6 @@
 
 namespace {
 
-void Add(CStrWChar& parts, const char* name, const CStrWChar& value) {
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(name, value)));
-}
-
 // The shortest text of one catalogue item, dependent and trailer: an announced
 // count is refused before anything is allocated when the reply cannot hold it.
 const int kMinItem = static_cast<int>(sizeof("*s^*txt^~^*base^~~~~~~^^") - 1);
@@ -55,7 +51,7 @@ void NetCatalog::clear() {
 int NetCatalog::submit(int levelId, int days) {
     clear();
     CStrWChar parts = makePostArgument("lid", decimalValue(levelId));
-    Add(parts, CDAYS, decimalValue(days <= 0 ? 1 : days));
+    appendPostArgument(parts, CDAYS, decimalValue(days <= 0 ? 1 : days));
     post(parts);
     return m_lastError;
 }
@@ -63,8 +59,8 @@ int NetCatalog::submit(int levelId, int days) {
 int NetCatalog::submitForSingleItem(int levelId, int uniqueId) {
     clear();
     CStrWChar parts = makePostArgument("lid", decimalValue(levelId));
-    Add(parts, CDAYS, "1");
-    if (uniqueId >= 0) Add(parts, UNIQUEID, decimalValue(uniqueId));
+    appendPostArgument(parts, CDAYS, "1");
+    if (uniqueId >= 0) appendPostArgument(parts, UNIQUEID, decimalValue(uniqueId));
     post(parts);
     return m_lastError;
 }
@@ -180,10 +176,10 @@ int NetDatabase::submit(int levelId, STATEMENT statement, const CStrWChar& field
     CStrWChar parts = makePostArgument("lid", decimalValue(levelId));
     // The statement is a number the script maps to its own query; the texts are
     // values for that query, percent-escaped, and never a clause built here.
-    Add(parts, DATABASESTATEMENT, decimalValue(statement));
-    if (fields.GetLength() > 0) Add(parts, DATABASEFIELDS, escapedValue(fields));
-    if (condition.GetLength() > 0) Add(parts, DATABASECONDITION, escapedValue(condition));
-    if (additional.GetLength() > 0) Add(parts, DATABASEADDITIONAL, escapedValue(additional));
+    appendPostArgument(parts, DATABASESTATEMENT, decimalValue(statement));
+    if (fields.GetLength() > 0) appendPostArgument(parts, DATABASEFIELDS, escapedValue(fields));
+    if (condition.GetLength() > 0) appendPostArgument(parts, DATABASECONDITION, escapedValue(condition));
+    if (additional.GetLength() > 0) appendPostArgument(parts, DATABASEADDITIONAL, escapedValue(additional));
     post(parts);
     return 0;
 }
@@ -274,22 +270,22 @@ int NetPromote::submit(const CStrWChar& handsetId, int screenWidth, int screenHe
                        int excludedCount, const int* excludedIds, bool test) {
     clear();
     CStrWChar parts = makePostArgument(HANDSETID, escapedValue(handsetId));
-    Add(parts, SCREENX, decimalValue(screenWidth));
-    Add(parts, SCREENY, decimalValue(screenHeight));
-    if (test) Add(parts, "tst", "1");
-    Add(parts, CTRAILERS, decimalValue(trailers));
+    appendPostArgument(parts, SCREENX, decimalValue(screenWidth));
+    appendPostArgument(parts, SCREENY, decimalValue(screenHeight));
+    if (test) appendPostArgument(parts, "tst", "1");
+    appendPostArgument(parts, CTRAILERS, decimalValue(trailers));
     if (excludedIds && excludedCount > 0) {
         CStrWChar ids;
         for (int i = 0; i < excludedCount; ++i) {
             if (i > 0) ids.Concatenate(",");
             ids.Concatenate(CStrUtil::GetWcs(decimalValue(excludedIds[i])));
         }
-        Add(parts, EXCLUDE, ids);
+        appendPostArgument(parts, EXCLUDE, ids);
     }
-    Add(parts, CARRIER, decimalValue(SystemUtility::getCarrierID()));
-    Add(parts, SUPPORTS_2D, m_supports2D ? "1" : "0");
-    Add(parts, SUPPORTS_3D, m_supports3D ? "1" : "0");
-    Add(parts, PROMOTE_VERSION, escapedValue(m_version));
+    appendPostArgument(parts, CARRIER, decimalValue(SystemUtility::getCarrierID()));
+    appendPostArgument(parts, SUPPORTS_2D, m_supports2D ? "1" : "0");
+    appendPostArgument(parts, SUPPORTS_3D, m_supports3D ? "1" : "0");
+    appendPostArgument(parts, PROMOTE_VERSION, escapedValue(m_version));
     post(parts);
     return m_lastError;
 }

@@ -16,8 +16,8 @@ int NetDownload::submit(const CStrWChar& fileName, bool sizeOnly, int startByte)
     CStrWChar escaped;
     escapeString(fileName, escaped);
     CStrWChar parts = makePostArgument(FILENAME, escaped);
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(SIZEONLY, sizeOnly ? "1" : "0")));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(STARTBYTES, decimalValue(startByte))));
+    appendPostArgument(parts, SIZEONLY, sizeOnly ? "1" : "0");
+    appendPostArgument(parts, STARTBYTES, decimalValue(startByte));
     post(parts);
     return m_lastError;
 }

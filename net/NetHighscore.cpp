@@ -50,7 +50,7 @@ void NetHighscore::clear() {
 int NetHighscore::submit(int count, const int* levelIds, const int* scores, int viewId) {
     clear();
     CStrWChar parts = makePostArgument(VIEWID, decimalValue(viewId));
-    if (levelIds && count > 0) parts.Concatenate(CStrUtil::GetWcs(makePostArgument(LEVELID, List(count, levelIds, Same))));
+    if (levelIds && count > 0) appendPostArgument(parts, LEVELID, List(count, levelIds, Same));
     if (scores && count > 0)
         parts.Concatenate(
             CStrUtil::GetWcs(makePostArgument(SCORE, List(count, scores, [](int v) { return v < 0 ? 0 : v; }))));
@@ -178,7 +178,7 @@ int NetRank::submit(bool rankScore, int count, const int* levelIds, const int* s
     m_result = 0;
     CStrWChar parts = makePostArgument(RANKSCORE, rankScore ? "1" : "0");
     const bool given = count > 0 && levelIds && scores;
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(LEVELID, given ? List(count, levelIds, Same) : CStrWChar())));
+    appendPostArgument(parts, LEVELID, given ? List(count, levelIds, Same) : CStrWChar());
     parts.Concatenate(CStrUtil::GetWcs(
         makePostArgument(SCORE, given ? List(count, scores, [](int v) { return v <= 0 ? 1 : v; }) : CStrWChar())));
     post(parts);

@@ -68,6 +68,10 @@ CStrWChar makePostArgument(const CStrWChar& name, const CStrWChar& value) {
     return part;
 }
 
+void appendPostArgument(CStrWChar& parts, const CStrWChar& name, const CStrWChar& value) {
+    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(name, value)));
+}
+
 // --- the request base ---
 
 NetHttp::NetHttp()
@@ -125,25 +129,22 @@ void NetHttp::post(const CStrWChar& parts) {
     const CStrWChar langId = m_pSharedStore ? m_pSharedStore->getLangID() : CStrWChar(SHAREDSTORE_DEFAULT_LANGID);
     // Every value that comes from outside the program is escaped, so none can
     // close its part early and add parts of its own.
-    text.Concatenate(CStrUtil::GetWcs(makePostArgument(VMLANGID, escapedValue(langId))));
-    text.Concatenate(CStrUtil::GetWcs(makePostArgument(VELMORNET_VERSION_PART, VELMORNET_VERSION)));
-    text.Concatenate(CStrUtil::GetWcs(makePostArgument(APPLICATIONID, escapedValue(m_applicationId))));
+    appendPostArgument(text, VMLANGID, escapedValue(langId));
+    appendPostArgument(text, VELMORNET_VERSION_PART, VELMORNET_VERSION);
+    appendPostArgument(text, APPLICATIONID, escapedValue(m_applicationId));
     ICCore* core = CApplet::m_pCore;
     if (core && core->CanDetectLocale()) {
         CStrChar locale;
         core->DetectLocale(locale);
-        text.Concatenate(CStrUtil::GetWcs(makePostArgument(ARG_LOCALE, escapedValue(CStrWChar(CStrUtil::GetStr(locale))))));
+        appendPostArgument(text, ARG_LOCALE, escapedValue(CStrWChar(CStrUtil::GetStr(locale))));
     }
     if (!isReporter && m_pReporter) {
         const CStrWChar statistics = m_pReporter->getPOSTElement();
         text.Concatenate(CStrUtil::GetWcs(statistics));
     }
-    CWcsAccumulator uid(16);
-    uid << (m_pSharedStore ? m_pSharedStore->getUserID() : 0);
-    CStrWChar uidText;
-    Assign(uidText, uid);
-    text.Concatenate(CStrUtil::GetWcs(makePostArgument(USERID, uidText)));
-    text.Concatenate(CStrUtil::GetWcs(makePostArgument(ARG_END, "")));
+    const int userId = m_pSharedStore ? m_pSharedStore->getUserID() : 0;
+    appendPostArgument(text, USERID, decimalValue(userId));
+    appendPostArgument(text, ARG_END, "");
     text.Concatenate(kClosingBoundary);
 
     clearData();

@@ -143,6 +143,8 @@ private:
 
 // prefix + name + suffix + value.
 CStrWChar makePostArgument(const CStrWChar& name, const CStrWChar& value);
+// parts + makePostArgument(name, value), in place.
+void appendPostArgument(CStrWChar& parts, const CStrWChar& name, const CStrWChar& value);
 // A number as decimal text, the form of the numeric request parts.
 CStrWChar decimalValue(int value);
 // The value as escapeString escapes it, or empty when it cannot be.

@@ -14,9 +14,9 @@ NetLogin::NetLogin(const CStrWChar& applicationId) : m_result(0) {
 int NetLogin::submit(const CStrWChar& userName, int pin, const CStrWChar& newUserName) {
     m_result = 0;
     CStrWChar parts = makePostArgument(USERNAME, escapedValue(userName));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(PIN, decimalValue(pin))));
+    appendPostArgument(parts, PIN, decimalValue(pin));
     if (newUserName.GetLength() > 0)
-        parts.Concatenate(CStrUtil::GetWcs(makePostArgument(NEW_USERNAME, escapedValue(newUserName))));
+        appendPostArgument(parts, NEW_USERNAME, escapedValue(newUserName));
     post(parts);
     return m_lastError;
 }
@@ -40,8 +40,8 @@ int NetValidate::submit(const CStrWChar& word, int levelId, int count) {
     m_result = 0;
     if (word.GetLength() == 0) return setLastError(NET_ERROR_BAD_ARGUMENT);
     CStrWChar parts = makePostArgument(NETHTTPVALIDATE_WORD, escapedValue(word));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument("lid", decimalValue(levelId))));
-    parts.Concatenate(CStrUtil::GetWcs(makePostArgument(NETHTTPVALIDATE_COUNT, decimalValue(count))));
+    appendPostArgument(parts, "lid", decimalValue(levelId));
+    appendPostArgument(parts, NETHTTPVALIDATE_COUNT, decimalValue(count));
     post(parts);
     return m_lastError;
 }

@@ -168,13 +168,7 @@ int NetStatistic::addStatistic(const CStrWChar& key, const CStrWChar& value) {
     return flushStatistics();
 }
 
-int NetStatistic::addStatistic(const CStrWChar& key, int value) {
-    CWcsAccumulator text(16);
-    text << value;
-    CStrWChar s;
-    Assign(s, text);
-    return addStatistic(key, s);
-}
+int NetStatistic::addStatistic(const CStrWChar& key, int value) { return addStatistic(key, decimalValue(value)); }
 
 int NetStatistic::setCachingEnable(unsigned char enable) {
     const unsigned char was = m_caching;

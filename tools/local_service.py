@@ -1,6 +1,7 @@
-"""What the local test services (stats-server, packet-server) share: a threaded
-HTTP server on 127.0.0.1 and the run loop that announces the port, stops on
-SIGTERM and stops by itself once nothing has come for a while.
+"""What the local test services (stats-server, packet-server) share: threaded
+TCP and HTTP servers on 127.0.0.1, the write that readers never see half done,
+and the run loop that announces the port, stops on SIGTERM and stops by itself
+once nothing has come for a while.
 
 Imported by the scripts beside it; they put this folder on the import path
 themselves, so they run from any working folder.
@@ -14,9 +15,22 @@ import threading
 import time
 
 
+class ThreadingTCPServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
 class ThreadingHTTPServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+
+
+def write_file(path, data):
+    """Writes the bytes under a temporary name first, so that a reader never
+    sees half a file."""
+    with open(path + ".part", "wb") as f:
+        f.write(data)
+    os.replace(path + ".part", path)
 
 
 def serve(server, last_activity, idle_exit):

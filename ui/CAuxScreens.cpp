@@ -1,6 +1,5 @@
 #include "ui/CAuxScreens.h"
 
-#include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CGraphicFont.h"
 #include "graphics/render2d/CTextParser.h"
@@ -15,6 +14,7 @@
 #include "ui/CUtility.h"
 #include "ui/UIEvents.h"
 #include "ui/widgets/CSliderWidget.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 #include <cstdio>
 #include <cstring>
@@ -129,11 +129,9 @@ int CMovieScreen::HandleUpdate(int elapsedMs) {
 
 int CMovieScreen::HandleRender() {
     RenderBegin();
-    unsigned w = 0, h = 0;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (target) target->GetWidthAndHeight(w, h);
-    CDrawUtil::Fill(0, 0, static_cast<int>(w), static_cast<int>(h), kBlack, ICGraphics2d::Primitive_Rectangles);
+    int w = 0, h = 0;
+    widgetdraw::TargetSize(w, h);
+    CDrawUtil::Fill(0, 0, w, h, kBlack, ICGraphics2d::Primitive_Rectangles);
     CSoftkeyScreen::HandleRender();
     RenderEnd();
     return 1;

@@ -1,6 +1,5 @@
 #include "ui/CKavLogoScreen.h"
 
-#include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
@@ -11,6 +10,7 @@
 #include "platform/resource/CResourceManager.h"
 #include "ui/CUtility.h"
 #include "ui/UIEvents.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
 
@@ -19,15 +19,6 @@ const int kSlideWidth = 97;
 const int kWiderWidth = 129;
 
 CResourceManager* Manager() { return CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr; }
-
-void TargetSize(int& w, int& h) {
-    unsigned tw = 0, th = 0;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (target) target->GetWidthAndHeight(tw, th);
-    w = static_cast<int>(tw);
-    h = static_cast<int>(th);
-}
 
 }  // namespace
 
@@ -148,7 +139,7 @@ bool CKavLogoScreen::PlaceLogo(int timer, int W, int H, int w, int h, Placement&
 int CKavLogoScreen::HandleRender() {
     RenderBegin();
     int W = 0, H = 0;
-    TargetSize(W, H);
+    widgetdraw::TargetSize(W, H);
     CDrawUtil::Fill(0, 0, W, H, 0xFF000000, ICGraphics2d::Primitive_Rectangles);
     ICGraphics2d* g = ICGraphics2d::GetInstance();
     unsigned lw = 0, lh = 0;

@@ -1,6 +1,5 @@
 #include "ui/CSoftkeyScreen.h"
 
-#include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CGraphicFont.h"
 #include "platform/core/CApp.h"
@@ -11,6 +10,7 @@
 #include "ui/CFontMgr.h"
 #include "ui/CUtility.h"
 #include "ui/UIEvents.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
 
@@ -122,12 +122,8 @@ void CSoftkeyScreen::Build() {
 }
 
 void CSoftkeyScreen::Layout() {
-    unsigned w = 0, h = 0;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (target) target->GetWidthAndHeight(w, h);
-    const int W = static_cast<int>(w);
-    const int H = static_cast<int>(h);
+    int W = 0, H = 0;
+    widgetdraw::TargetSize(W, H);
     const CRectangle screen(0, 0, static_cast<int16_t>(W), static_cast<int16_t>(H));
     m_root.SetRect(screen);
     m_softkeyBar.SetRect(screen);

@@ -1,9 +1,8 @@
 // The image2d family of the C interface: slots 19-30 after the object3d slots.
 #include "engine3d/appearance/CkvImage2D.h"
+#include "engine3d/scene/CkvFamilySupport.h"
 
 namespace {
-template <class F> TkvOperation op(F* function) { return reinterpret_cast<TkvOperation>(function); }
-
 CkvImage2D* imageOf(SkvHandle* handle) { return static_cast<CkvImage2D*>(CkvObject3D::fromHandle(handle)); }
 
 void checkArguments(int32_t format, int32_t width, int32_t height) {
@@ -14,18 +13,18 @@ void checkArguments(int32_t format, int32_t width, int32_t height) {
 void image2d_initialiseVtable(TkvOperation* table) {
   object3d_initialiseVtable(table);
   int32_t slot = KV_OBJECT3D_SLOT_END;
-  table[slot++] = op(&image2d_initialize);
-  table[slot++] = op(&image2d_initializePalettized);
-  table[slot++] = op(&image2d_initializeMutable);
-  table[slot++] = op(&image2d_initializeUninitialized);
-  table[slot++] = op(&image2d_getFormat);
-  table[slot++] = op(&image2d_getWidth);
-  table[slot++] = op(&image2d_getHeight);
-  table[slot++] = op(&image2d_getPixels);
-  table[slot++] = op(&image2d_getPalette);
-  table[slot++] = op(&image2d_getAlpha);
-  table[slot++] = op(&image2d_isMutable);
-  table[slot++] = op(&image2d_set);
+  table[slot++] = kvOp(&image2d_initialize);
+  table[slot++] = kvOp(&image2d_initializePalettized);
+  table[slot++] = kvOp(&image2d_initializeMutable);
+  table[slot++] = kvOp(&image2d_initializeUninitialized);
+  table[slot++] = kvOp(&image2d_getFormat);
+  table[slot++] = kvOp(&image2d_getWidth);
+  table[slot++] = kvOp(&image2d_getHeight);
+  table[slot++] = kvOp(&image2d_getPixels);
+  table[slot++] = kvOp(&image2d_getPalette);
+  table[slot++] = kvOp(&image2d_getAlpha);
+  table[slot++] = kvOp(&image2d_isMutable);
+  table[slot++] = kvOp(&image2d_set);
 }
 
 extern "C" {

@@ -267,8 +267,8 @@ void CkvSkinnedMesh::skinPositions(const CkvVertexArray* in, CkvVertexArray* out
   const uint16_t* entryOf = m_vertexPalette.data();
   const SkvPaletteEntry* palette = m_palette.data();
   int16_t* o = out->data16();
-  if (in->getComponentSize() == 1) {
-    const int8_t* p = in->data8();
+  // The same loop for byte and short positions.
+  auto skin = [&](auto* p) {
     for (int32_t v = 0; v < count; ++v, p += 3, o += 3) {
       const SkvPaletteEntry& e = palette[entryOf[v]];
       if (!e.positionsStale) continue;
@@ -278,18 +278,9 @@ void CkvSkinnedMesh::skinPositions(const CkvVertexArray* in, CkvVertexArray* out
             addWrap(addWrap(addWrap(mulWrap(f[r], p[0]), mulWrap(f[3 + r], p[1])), mulWrap(f[6 + r], p[2])), f[9 + r]) >>
             16);
     }
-  } else {
-    const int16_t* p = in->data16();
-    for (int32_t v = 0; v < count; ++v, p += 3, o += 3) {
-      const SkvPaletteEntry& e = palette[entryOf[v]];
-      if (!e.positionsStale) continue;
-      const int32_t* f = e.fixed;
-      for (int r = 0; r < 3; ++r)
-        o[r] = static_cast<int16_t>(
-            addWrap(addWrap(addWrap(mulWrap(f[r], p[0]), mulWrap(f[3 + r], p[1])), mulWrap(f[6 + r], p[2])), f[9 + r]) >>
-            16);
-    }
-  }
+  };
+  if (in->getComponentSize() == 1) skin(in->data8());
+  else skin(in->data16());
 }
 
 void CkvSkinnedMesh::skinNormals(CkvVertexArray* in, CkvVertexArray* out, int32_t positionMax) {

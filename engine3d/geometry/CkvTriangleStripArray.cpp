@@ -11,6 +11,22 @@ constexpr int64_t kIndexLimit = 65536;
 constexpr uint32_t kLargestIndex = 65535;
 
 int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+
+// Stores the strip lengths, each at least 3 and at most 65535; returns their sum.
+int64_t storeStripLengths(CkvArray<uint16_t>& out, int32_t stripCount, const int32_t* stripLengths) {
+  out.resizeExact(stripCount);
+  int64_t sum = 0;
+  for (int32_t s = 0; s < stripCount; ++s) {
+    const int32_t length = stripLengths[s];
+    if (length < 3) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
+    // A strip of 65536 vertices passes the implicit sum test but not the 16-bit
+    // length; stored as 0 it would draw nothing and count negative triangles.
+    if (static_cast<uint32_t>(length) > kLargestIndex) kvLeave(KV_ERR_RANGE);
+    out[s] = static_cast<uint16_t>(length);
+    sum += length;
+  }
+  return sum;
+}
 }  // namespace
 
 CkvTriangleStripArray::CkvTriangleStripArray() : m_implicit(1), m_firstIndex(0) {}
@@ -21,17 +37,7 @@ void CkvTriangleStripArray::initializeImplicit(int32_t firstIndex, int32_t strip
   m_implicit = 1;
   // A first index past the range is caught by the sum test below.
   m_firstIndex = static_cast<uint16_t>(firstIndex);
-  m_stripLengths.resizeExact(stripCount);
-  int64_t sum = 0;
-  for (int32_t s = 0; s < stripCount; ++s) {
-    const int32_t length = stripLengths[s];
-    if (length < 3) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
-    // A strip of 65536 vertices passes the sum test but not the 16-bit length;
-    // stored as 0 it would draw nothing and count negative triangles.
-    if (static_cast<uint32_t>(length) > kLargestIndex) kvLeave(KV_ERR_RANGE);
-    m_stripLengths[s] = static_cast<uint16_t>(length);
-    sum += length;
-  }
+  const int64_t sum = storeStripLengths(m_stripLengths, stripCount, stripLengths);
   const int64_t end = static_cast<int64_t>(firstIndex) + sum;
   if (end < 1 || end > kIndexLimit) kvLeave(KV_ERR_RANGE);
   m_maxIndex = static_cast<int32_t>(end - 1);
@@ -51,15 +57,7 @@ void CkvTriangleStripArray::initializeExplicit(int32_t indexCount, const int32_t
     if (static_cast<int32_t>(index) > largest) largest = static_cast<int32_t>(index);
   }
   m_maxIndex = largest;
-  m_stripLengths.resizeExact(stripCount);
-  int64_t sum = 0;
-  for (int32_t s = 0; s < stripCount; ++s) {
-    const int32_t length = stripLengths[s];
-    if (length < 3) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
-    if (static_cast<uint32_t>(length) > kLargestIndex) kvLeave(KV_ERR_RANGE);
-    m_stripLengths[s] = static_cast<uint16_t>(length);
-    sum += length;
-  }
+  const int64_t sum = storeStripLengths(m_stripLengths, stripCount, stripLengths);
   if (indexCount < sum) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine3d/host/UserIdHash.h"
+
 namespace {
 const uint8_t kIdentifier[CkvArchive::kIdentifierLength] = {0xAB, 0x56, 0x4C, 0x4D, 0x41, 0x52,
                                                            0x43, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
@@ -19,16 +21,11 @@ CkvArchiveMember* memberOf(SkvHandle* handle) { return static_cast<CkvArchiveMem
 template <class F> TkvOperation op(F* function) { return reinterpret_cast<TkvOperation>(function); }
 }  // namespace
 
-CkvArchive::CkvArchive() : m_file(nullptr), m_enumIndex(0), m_headerLength(0) {}
+CkvArchive::CkvArchive() : m_file(nullptr), m_enumIndex(0) {}
 
 CkvArchive::~CkvArchive() { kvReleaseRef(m_file); }
 
-uint32_t CkvArchive::hashName(const char* name) {
-  uint32_t h = 0;
-  for (size_t i = std::strlen(name); i-- > 0;)
-    h = h * 1664525u + static_cast<uint8_t>(name[i]) + 1013904223u;
-  return h;
-}
+uint32_t CkvArchive::hashName(const char* name) { return velmorNameHash(name, std::strlen(name)); }
 
 void CkvArchive::openL(const char* name) {
   if (m_file) kvLeave(KV_ERR_ILLEGAL_STATE);
@@ -76,7 +73,7 @@ void CkvArchive::openL(const char* name) {
     // every member's data inside the file: a damaged count or length is refused
     // here rather than read past later.
     const uint32_t count = le32(m_block.data());
-    m_entryOffsets.clear();
+    m_entries.clear();
     uint32_t at = 4;
     uint64_t dataEnd = headerLength;
     for (uint32_t k = 0; k < count; ++k) {
@@ -85,16 +82,16 @@ void CkvArchive::openL(const char* name) {
       const uint32_t length = le32(e);
       if (length < static_cast<uint32_t>(kEntryFixed) + 1 || length > blockLength - at) kvLeave(KV_ERR_INVALID_DATA);
       if (!std::memchr(e + kEntryFixed, 0, length - kEntryFixed)) kvLeave(KV_ERR_INVALID_DATA);
+      const SEntryPlace place = {static_cast<int32_t>(at), static_cast<uint32_t>(dataEnd)};
       dataEnd += le32(e + 8);
       if (dataEnd > fileSize) kvLeave(KV_ERR_INVALID_DATA);
-      m_entryOffsets.append(static_cast<int32_t>(at));
+      m_entries.append(place);
       at += length;
     }
-    m_headerLength = headerLength;
   });
   if (checked != KV_ERR_NONE) {
     m_block.clear();
-    m_entryOffsets.clear();
+    m_entries.clear();
     file->release();
     kvLeave(checked);
   }
@@ -102,20 +99,13 @@ void CkvArchive::openL(const char* name) {
 }
 
 bool CkvArchive::entry(int32_t k, SEntry& out) const {
-  if (!m_file || k < 0 || k >= m_entryOffsets.count()) return false;
-  uint32_t offset = m_headerLength;
-  for (int32_t i = 0; i <= k; ++i) {
-    const uint8_t* e = m_block.data() + m_entryOffsets[i];
-    if (i == k) {
-      out.dataOffset = offset;
-      out.size = le32(e + 8);
-      out.hash = le32(e + 12);
-      out.name = reinterpret_cast<const char*>(e + kEntryFixed);
-      return true;
-    }
-    offset += le32(e + 8);
-  }
-  return false;
+  if (!m_file || k < 0 || k >= m_entries.count()) return false;
+  const uint8_t* e = m_block.data() + m_entries[k].at;
+  out.dataOffset = m_entries[k].dataOffset;
+  out.size = le32(e + 8);
+  out.hash = le32(e + 12);
+  out.name = reinterpret_cast<const char*>(e + kEntryFixed);
+  return true;
 }
 
 bool CkvArchive::enumNext(int32_t* size, char** name) {

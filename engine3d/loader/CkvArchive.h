@@ -59,9 +59,13 @@ private:
   CkvFile* m_file;
   int32_t m_enumIndex;
   CkvArray<uint8_t> m_block;  // bytes 33 .. H - 1
-  uint32_t m_headerLength;
-  // Each entry's offset in the block, checked once at open.
-  CkvArray<int32_t> m_entryOffsets;
+  // Where each entry lies in the block and where its member's data starts in the
+  // file, both checked and worked out once at open.
+  struct SEntryPlace {
+    int32_t at;
+    uint32_t dataOffset;
+  };
+  CkvArray<SEntryPlace> m_entries;
 };
 
 class CkvArchiveMember : public CkvRefCount {

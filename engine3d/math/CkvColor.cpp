@@ -15,10 +15,9 @@ int32_t kvScaleChannel(int32_t c, int32_t s) { return kvMul32(c, s) >> 8; }
 void kvPackChannels(const CkvColor& c, uint32_t out[3]) {
   const int32_t v[3] = {CkvColor::contract(c.red), CkvColor::contract(c.green),
                         CkvColor::contract(c.blue)};
-  const bool inRange = static_cast<uint32_t>(v[0] | v[1] | v[2]) <= 255u;
   for (int i = 0; i < 3; ++i) {
     const uint32_t u = static_cast<uint32_t>(v[i]);
-    out[i] = (inRange || u <= 255u) ? u : 255u;
+    out[i] = u <= 255u ? u : 255u;
   }
 }
 

@@ -29,9 +29,6 @@ int32_t kvShiftLeft(int32_t v, int n) {
 }
 int32_t kvShiftRight(int32_t v, int n) { return v >> (n > 31 ? 31 : n); }
 int32_t kvNegate(int32_t v) { return static_cast<int32_t>(0u - static_cast<uint32_t>(v)); }
-uint32_t kvMagnitude(int32_t v) {
-  return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-}
 
 // Sine and cosine kernels on |r| <= pi/4: the Taylor series to r^17 and r^18,
 // whose truncation error (below 1e-16) vanishes in the final rounding to float.

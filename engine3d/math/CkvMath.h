@@ -61,6 +61,11 @@ inline int32_t kvMulX(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint64_t>((static_cast<int64_t>(a) * b) >> 16));
 }
 
+// |v| as unsigned, defined for the smallest int as well.
+inline uint32_t kvMagnitude(int32_t v) {
+  return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+}
+
 // 513 entries: 0x7FFFFFFF, then floor(2^30 / i).
 extern const int32_t (&kvReciprocalTable)[513];
 // atan(2^-i) in 16.16 for i = 0..13.

@@ -32,18 +32,10 @@ bool CkvVector3D::differs(const CkvVector3D& a, const CkvVector3D& b) {
          kvFloatAbsBits(a.z - b.z) > KV_TOLERANCE_BITS;
 }
 
-namespace {
-
-uint32_t kvMagnitudeX(int32_t v) {
-  return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-}
-
-}  // namespace
-
 void CkvVector3D::normalizeX(int32_t v[3]) {
   // Bring the largest component near 1.0 first, so that the squared length
   // neither overflows nor loses its precision.
-  uint32_t f = kvMagnitudeX(v[0]) | kvMagnitudeX(v[1]) | kvMagnitudeX(v[2]);
+  uint32_t f = kvMagnitude(v[0]) | kvMagnitude(v[1]) | kvMagnitude(v[2]);
   if (f == 0) return;
   if (f <= 0x20000u) {
     if (f < 0x10000u) {

@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr int32_t kBlendAlpha = 64, kBlendReplace = 68;
-constexpr int32_t kProjGeneric = 48, kProjParallel = 49, kProjPerspective = 50;
-constexpr int32_t kLightAmbient = 128;
 
 uint32_t floatBits(float f) {
   uint32_t u;
@@ -55,7 +52,7 @@ bool isMeshClass(int32_t id) {
 
 CkvRendererGL::CkvRendererGL()
     : m_graphics3d(nullptr), m_alphaFactor(1.0f), m_lastInserted(0), m_runStart(0), m_invViewportWidth(1.0f),
-      m_invViewportHeight(1.0f), m_cameraDegenerate(0), m_cameraScope(-1), m_projectionType(kProjGeneric),
+      m_invViewportHeight(1.0f), m_cameraDegenerate(0), m_cameraScope(-1), m_projectionType(KV_PROJECTION_GENERIC),
       m_glLightsUsed(0), m_lightCacheScope(0), m_lightCacheEye(-1), m_currentVertexBuffer(nullptr),
       m_defaultCompositingMode(nullptr), m_defaultPolygonMode(nullptr), m_bufferManager(nullptr),
       m_cameraPosition{0, 0, 0}, m_currentModel(nullptr), m_spriteAlpha(-1.0f), m_spriteModulate(0),
@@ -93,9 +90,9 @@ void CkvRendererGL::construct() {
   m_spriteFog->setMode(KV_FOG_LINEAR);
   m_flatPolygonMode = new CkvPolygonMode();
   m_flatPolygonMode->addRef();
-  m_flatPolygonMode->setCulling(162);
-  m_flatPolygonMode->setWinding(168);
-  m_flatPolygonMode->setShading(165);
+  m_flatPolygonMode->setCulling(KV_CULL_NONE);
+  m_flatPolygonMode->setWinding(KV_WINDING_CCW);
+  m_flatPolygonMode->setShading(KV_SHADE_SMOOTH);
   m_flatPolygonMode->setSwitch(CkvPolygonMode::PERSPECTIVE_CORRECTION, false);
   m_bufferManager = CkvGLBufferManager::getBufferManager();
 }
@@ -214,12 +211,12 @@ void CkvRendererGL::setCamera(CkvCamera* camera, const CkvMatrix* cameraToWorld)
   m_cameraScope = camera->getScope();
   float params[4] = {0, 0, 0, 0};
   m_projectionType = camera->getProjectionParams(4, params);
-  m_cameraDegenerate =
-      (m_projectionType == kProjParallel || m_projectionType == kProjPerspective) && params[2] == params[3];
+  m_cameraDegenerate = (m_projectionType == KV_PROJECTION_PARALLEL || m_projectionType == KV_PROJECTION_PERSPECTIVE) &&
+                       params[2] == params[3];
   if (m_cameraDegenerate) return;
   m_projection = camera->getProjectionMatrix();
   m_projectionUnrotated = m_projection;
-  if (m_projectionType != kProjGeneric && (o == 90 || o == 270)) {
+  if (m_projectionType != KV_PROJECTION_GENERIC && (o == 90 || o == 270)) {
     const float t = m_projection.m[0];
     m_projection.m[0] = m_projection.m[5];
     m_projection.m[5] = t;
@@ -246,7 +243,7 @@ void CkvRendererGL::setLights(int32_t count, CkvLight* const* lights, const CkvM
     CkvLight* light = lights[i];
     if (!light || !light->isRenderingEnabled()) continue;
     const int32_t mode = light->getMode();
-    if (mode != kLightAmbient) {
+    if (mode != KV_LIGHT_AMBIENT) {
       const float intensity = light->getIntensity();
       if (intensity == 0.0f || std::fpclassify(intensity) == FP_SUBNORMAL || light->getColor() == 0) continue;
       m_lightsNeedNormals = 1;
@@ -262,7 +259,7 @@ void CkvRendererGL::setLights(int32_t count, CkvLight* const* lights, const CkvM
 
 void CkvRendererGL::appendLight(CkvLight* light, const CkvMatrix& lightToEye, const CkvMatrix& lightToWorld) {
   if (!light) return;
-  if (light->getMode() != kLightAmbient) m_lightsNeedNormals = 1;
+  if (light->getMode() != KV_LIGHT_AMBIENT) m_lightsNeedNormals = 1;
   m_lightCacheEye = -1;
   CkvActiveLightGL rec;
   rec.build(light, lightToEye, lightToWorld);
@@ -312,7 +309,7 @@ void CkvRendererGL::renderWorld(CkvWorld* world) {
   }
   float params[4] = {0, 0, 0, 0};
   const int32_t type = camera->getProjectionParams(4, params);
-  if ((type == kProjParallel || type == kProjPerspective) && params[2] == params[3]) return;
+  if ((type == KV_PROJECTION_PARALLEL || type == KV_PROJECTION_PERSPECTIVE) && params[2] == params[3]) return;
   clear(background, 0);
   syncDrawScissor();
   setCamera(camera, nullptr);
@@ -361,13 +358,20 @@ void CkvRendererGL::renderSubmesh(CkvVertexBuffer* vb, CkvTriangleStripArray* ib
     }
     if (!sphereInFrustum(centre, radius)) return;
   }
-  CkvMatrix model;
+  loadModel(vb, transform);
+  drawSubmesh(ib, appearance, scope, true);
+  flushIndices();
+  unbindArrayBuffer();
+  popEyeSpace();
+}
+
+void CkvRendererGL::loadModel(CkvVertexBuffer* vb, const CkvMatrix* transform) {
+  CkvMatrix& model = m_currentModelStore;
   const float s = vb->positionScale();
   model.makeScale(s, s, s);
   model.preTranslate(vb->positionBias());
   if (transform) model.preMultiply(*transform);
-  m_currentModelStore = model;
-  m_currentModel = &m_currentModelStore;
+  m_currentModel = &model;
   m_currentVertexBuffer = vb;
   if (!m_modelviewIsModel) {
     glMatrixMode(GL_MODELVIEW);
@@ -376,10 +380,6 @@ void CkvRendererGL::renderSubmesh(CkvVertexBuffer* vb, CkvTriangleStripArray* ib
   }
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(model.m);
-  drawSubmesh(ib, appearance, scope, true);
-  flushIndices();
-  unbindArrayBuffer();
-  popEyeSpace();
 }
 
 // ---------------------------------------------------------------------------
@@ -397,7 +397,7 @@ void CkvRendererGL::prepareCollect() {
   resetQueue();
 }
 
-static bool compositingBlended(CkvCompositingMode* c) { return c->blending != kBlendReplace; }
+static bool compositingBlended(CkvCompositingMode* c) { return c->blending != KV_BLEND_REPLACE; }
 
 void CkvRendererGL::collectNode(CkvNode* node) {
   if (m_cameraDegenerate || !node->isRenderingEnabled()) return;
@@ -423,9 +423,9 @@ void CkvRendererGL::collectNode(CkvNode* node) {
         if (!a || !mesh->getIndexBuffer(i)) continue;
         CkvCompositingMode* c = a->compositingMode ? a->compositingMode : m_defaultCompositingMode;
         bool blended = true;
-        if (c->blending == kBlendReplace) {
+        if (c->blending == KV_BLEND_REPLACE) {
           blended = false;
-        } else if (c->blending == kBlendAlpha) {
+        } else if (c->blending == KV_BLEND_ALPHA) {
           bool opaque = m_alphaFactor >= 1.0f;
           if (opaque && a->material && (a->material->diffuseColor >> 24) != 0xFF) opaque = false;
           if (opaque) {
@@ -541,21 +541,7 @@ void CkvRendererGL::drawQueue() {
       previousVisible = sphereInFrustum(centre, radius);
       if (!previousVisible) continue;
       flushIndices();
-      CkvMatrix model;
-      const float s = vb->positionScale();
-      model.makeScale(s, s, s);
-      model.preTranslate(vb->positionBias());
-      model.preMultiply(world);
-      m_currentModelStore = model;
-      m_currentModel = &m_currentModelStore;
-      m_currentVertexBuffer = vb;
-      if (!m_modelviewIsModel) {
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-      }
-      glMatrixMode(GL_MODELVIEW);
-      glLoadMatrixf(model.m);
-      m_modelviewIsModel = 1;
+      loadModel(vb, &world);
     } else if (!previousVisible) {
       continue;
     }

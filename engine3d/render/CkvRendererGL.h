@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine3d/math/CkvMatrix.h"
+#include "engine3d/render/CkvScreenGeometry.h"  // SkvPiece
 #include "engine3d/runtime/CkvArray.h"
 #include "engine3d/runtime/CkvHeapObject.h"
 #include "engine3d/scene/CkvLight.h"  // CkvActiveLightGL
@@ -199,9 +200,16 @@ public:
   int32_t m_unitBlending[2];
   uint32_t m_unitBlendColor[2];
   int32_t m_unitMatrixIdentity[2];  // -1 invalid
+  // The background clear's pieces along each axis, kept between frames.
+  CkvArray<SkvPiece> m_backgroundColumns, m_backgroundRows;
 
 private:
   CkvRendererGL();
   void construct();
   void prepareCollect();
+  // Loads the model-view with the vertex buffer's scale and bias under the
+  // transform (none for identity), leaving eye space if it was entered.
+  void loadModel(CkvVertexBuffer* vertexBuffer, const CkvMatrix* transform);
+  // Texturing and texture coordinates on unit 0 only, for screen-space drawing.
+  void textureUnit0Only();
 };

@@ -8,6 +8,7 @@
 
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvImage2D.h"
+#include "engine3d/appearance/CkvTexture2D.h"
 #include "engine3d/render/CkvGLBufferManager.h"
 #include "engine3d/render/CkvGraphics3D.h"
 #include "engine3d/render/CkvRendererGL.h"
@@ -18,9 +19,6 @@
 #include "engine3d/scene/CkvSprite.h"
 
 namespace {
-constexpr int32_t kWrapClamp = 240;
-constexpr int32_t kFilterBaseLevel = 208;
-constexpr int32_t kFilterLinear = 209;
 constexpr int32_t kScissorGLOn = 4;
 
 // An animated crop position is stored unchecked; limit it before converting.
@@ -96,7 +94,8 @@ void CkvRendererGL::clear(CkvBackground* background, int32_t) {
   if (!layout.drawImage) return;
 
   // Each axis holds at most one piece per destination pixel and two partial ones.
-  CkvArray<SkvPiece> columns, rows;
+  CkvArray<SkvPiece>& columns = m_backgroundColumns;
+  CkvArray<SkvPiece>& rows = m_backgroundRows;
   columns.resizeExact(layout.dw + 3);
   rows.resizeExact(layout.dh + 3);
   const int32_t nx = kvRepeatPieces(layout.cx, layout.cw, iw, static_cast<float>(layout.dx),
@@ -118,6 +117,22 @@ void CkvRendererGL::clear(CkvBackground* background, int32_t) {
   end2D();
 }
 
+void CkvRendererGL::textureUnit0Only() {
+  if (m_texCoordArraysOn & 2) {
+    glClientActiveTexture(GL_TEXTURE1);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  if (m_texturesOn & 2) {
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_2D);
+  }
+  m_texCoordArraysOn = m_texturesOn = 1;
+  glClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_TEXTURE_2D);
+}
+
 void CkvRendererGL::begin2D() {
   flushIndices();
   // Client pointers below are addresses, not offsets into a buffer object.
@@ -136,19 +151,7 @@ void CkvRendererGL::begin2D() {
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
-  if (m_texCoordArraysOn & 2) {
-    glClientActiveTexture(GL_TEXTURE1);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  }
-  if (m_texturesOn & 2) {
-    glActiveTexture(GL_TEXTURE1);
-    glDisable(GL_TEXTURE_2D);
-  }
-  m_texCoordArraysOn = m_texturesOn = 1;
-  glClientActiveTexture(GL_TEXTURE0);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glActiveTexture(GL_TEXTURE0);
-  glEnable(GL_TEXTURE_2D);
+  textureUnit0Only();
   glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
@@ -200,7 +203,8 @@ void CkvRendererGL::drawImageRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1
       glTexCoordPointer(2, GL_FIXED, 0, q.st);
       const int32_t tile = row * tilesX + col;
       if (m_lastImage != image || m_lastTile != tile) {
-        m_bufferManager->bindTexture(image, col, row, kWrapClamp, kWrapClamp, kFilterBaseLevel, kFilterLinear);
+        m_bufferManager->bindTexture(image, col, row, KV_WRAP_CLAMP, KV_WRAP_CLAMP, KV_FILTER_BASE_LEVEL,
+                                     KV_FILTER_LINEAR);
         m_lastImage = image;
         m_lastTile = tile;
       }
@@ -248,19 +252,7 @@ void CkvRendererGL::renderSprite(CkvSprite* sprite, bool blendingAllowed) {
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisable(GL_LIGHTING);
     applyPolygonMode(m_flatPolygonMode);
-    if (m_texCoordArraysOn & 2) {
-      glClientActiveTexture(GL_TEXTURE1);
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    if (m_texturesOn & 2) {
-      glActiveTexture(GL_TEXTURE1);
-      glDisable(GL_TEXTURE_2D);
-    }
-    m_texCoordArraysOn = m_texturesOn = 1;
-    glClientActiveTexture(GL_TEXTURE0);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_TEXTURE_2D);
+    textureUnit0Only();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     // Unit 0's texture, environment and matrix were the last submesh's; a
@@ -278,7 +270,7 @@ void CkvRendererGL::renderSprite(CkvSprite* sprite, bool blendingAllowed) {
 
   CkvFog* fog = appearance->fog;
   bool fogged = false;
-  if (fog && (fog->getMode() == 80 || fog->getMode() == 81)) {
+  if (fog && (fog->getMode() == KV_FOG_EXPONENTIAL || fog->getMode() == KV_FOG_LINEAR)) {
     const float a = kvFogAmount(fog->getMode(), fog->getDensity(), fog->getNearDistance(), fog->getFarDistance(),
                                 q.eyeDepth);
     if (a > 0.0f) {
@@ -286,7 +278,7 @@ void CkvRendererGL::renderSprite(CkvSprite* sprite, bool blendingAllowed) {
       // ramp of length 1 placed around it gives the constant amount a.
       const float z = std::fabs(q.z);
       m_spriteFog->setColor(fog->getColor());
-      m_spriteFog->setMode(81);
+      m_spriteFog->setMode(KV_FOG_LINEAR);
       m_spriteFog->setLinear(z - a, z + 1.0f - a);
       m_lastFog = invalidPtr();
       applyFog(m_spriteFog);

@@ -22,12 +22,7 @@
 
 namespace {
 
-constexpr int32_t kBlendAlpha = 64, kBlendAlphaAdd = 65, kBlendModulate = 66, kBlendModulateX2 = 67,
-                  kBlendReplace = 68;
-constexpr int32_t kLightAmbient = 128, kLightDirectional = 129, kLightSpot = 131;
 constexpr int32_t kFogNone = 79;
-constexpr int32_t kCullBack = 160, kCullFront = 161, kWindingCW = 169, kShadeFlat = 164;
-constexpr int32_t kFuncAdd = 224, kFuncBlend = 225, kFuncDecal = 226, kFuncModulate = 227;
 constexpr float kInv255 = 0.00392157f;
 
 uint32_t bits(float f) {
@@ -51,6 +46,16 @@ GLenum glType(const CkvVertexArray* a, bool positions) {
 }
 
 bool isZero(float f) { return (bits(f) & 0x7FFFFFFFu) == 0; }
+
+// The current colour from an ARGB value, its alpha scaled by the alpha factor.
+void setColour(uint32_t colour, float alphaFactor) {
+  if (colour == 0xFFFFFFFFu && alphaFactor == 1.0f) {
+    glColor4f(1, 1, 1, 1);
+  } else {
+    glColor4f(((colour >> 16) & 0xFF) * kInv255, ((colour >> 8) & 0xFF) * kInv255, (colour & 0xFF) * kInv255,
+              ((colour >> 24) & 0xFF) * kInv255 * alphaFactor);
+  }
+}
 
 }  // namespace
 
@@ -76,16 +81,16 @@ void CkvRendererGL::applyCompositingMode(CkvCompositingMode* mode, bool blending
   flushIndices();
   const bool valid = m_lastCompositing != invalidPtr();
   CkvCompositingMode* old = valid ? static_cast<CkvCompositingMode*>(m_lastCompositing) : nullptr;
-  const int32_t oldBlend = old ? (old->blending == kBlendAlpha && !m_lastBlendAllowed ? kBlendReplace : old->blending)
-                               : -1;
+  const int32_t oldBlend =
+      old ? (old->blending == KV_BLEND_ALPHA && !m_lastBlendAllowed ? KV_BLEND_REPLACE : old->blending) : -1;
   int32_t b = mode->blending;
-  if (b == kBlendAlpha && !blendingAllowed) b = kBlendReplace;
+  if (b == KV_BLEND_ALPHA && !blendingAllowed) b = KV_BLEND_REPLACE;
   if (b != oldBlend) {
     switch (b) {
-      case kBlendAlpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); glEnable(GL_BLEND); break;
-      case kBlendAlphaAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); glEnable(GL_BLEND); break;
-      case kBlendModulate: glBlendFunc(GL_DST_COLOR, GL_ZERO); glEnable(GL_BLEND); break;
-      case kBlendModulateX2: glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR); glEnable(GL_BLEND); break;
+      case KV_BLEND_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); glEnable(GL_BLEND); break;
+      case KV_BLEND_ALPHA_ADD: glBlendFunc(GL_SRC_ALPHA, GL_ONE); glEnable(GL_BLEND); break;
+      case KV_BLEND_MODULATE: glBlendFunc(GL_DST_COLOR, GL_ZERO); glEnable(GL_BLEND); break;
+      case KV_BLEND_MODULATE_X2: glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR); glEnable(GL_BLEND); break;
       default: glDisable(GL_BLEND); break;
     }
   }
@@ -191,19 +196,20 @@ void CkvRendererGL::applyPolygonMode(CkvPolygonMode* mode) {
   CkvPolygonMode* old = m_lastPolygonMode != invalidPtr() ? static_cast<CkvPolygonMode*>(m_lastPolygonMode) : nullptr;
   const int32_t cull = mode->getCulling();
   if (!old || old->getCulling() != cull) {
-    if (cull == kCullBack) {
+    if (cull == KV_CULL_BACK) {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
-    } else if (cull == kCullFront) {
+    } else if (cull == KV_CULL_FRONT) {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_FRONT);
     } else {
       glDisable(GL_CULL_FACE);
     }
   }
-  if (!old || old->getWinding() != mode->getWinding()) glFrontFace(mode->getWinding() == kWindingCW ? GL_CW : GL_CCW);
+  if (!old || old->getWinding() != mode->getWinding())
+    glFrontFace(mode->getWinding() == KV_WINDING_CW ? GL_CW : GL_CCW);
   if (!old || old->getShading() != mode->getShading())
-    glShadeModel(mode->getShading() == kShadeFlat ? GL_FLAT : GL_SMOOTH);
+    glShadeModel(mode->getShading() == KV_SHADE_FLAT ? GL_FLAT : GL_SMOOTH);
   if (!old || old->isTwoSidedLightingEnabled() != mode->isTwoSidedLightingEnabled())
     glLightModelx(GL_LIGHT_MODEL_TWO_SIDE, mode->isTwoSidedLightingEnabled() ? 1 : 0);
   const bool pc = (mode->flags & CkvPolygonMode::PERSPECTIVE_CORRECTION) != 0;
@@ -243,10 +249,10 @@ void CkvRendererGL::applyTextureUnit(CkvTexture2D* texture, int32_t unit) {
   if (m_unitBlending[unit] != texture->blending) {
     GLint env;
     switch (texture->blending) {
-      case kFuncAdd: env = GL_ADD; break;
-      case kFuncBlend: env = GL_BLEND; break;
-      case kFuncDecal: env = GL_DECAL; break;
-      case kFuncModulate: env = GL_MODULATE; break;
+      case KV_FUNC_ADD: env = GL_ADD; break;
+      case KV_FUNC_BLEND: env = GL_BLEND; break;
+      case KV_FUNC_DECAL: env = GL_DECAL; break;
+      case KV_FUNC_MODULATE: env = GL_MODULATE; break;
       default: env = GL_REPLACE; break;
     }
     glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
@@ -292,7 +298,7 @@ void CkvRendererGL::applyLights(int32_t scope, bool eye) {
     c.fromARGB(light->getColor());
     c.scaleF(light->getIntensity());
     const int32_t mode = light->getMode();
-    if (mode == kLightAmbient) {
+    if (mode == KV_LIGHT_AMBIENT) {
       m_ambientSum[0] += c.red;
       m_ambientSum[1] += c.green;
       m_ambientSum[2] += c.blue;
@@ -314,7 +320,7 @@ void CkvRendererGL::applyLights(int32_t scope, bool eye) {
     glLightfv(l, GL_DIFFUSE, col);
     glLightfv(l, GL_SPECULAR, col);
     glLightfv(l, GL_POSITION, eye ? rec.eyePosition : rec.worldPosition);
-    if (mode == kLightSpot) {
+    if (mode == KV_LIGHT_SPOT) {
       glLightf(l, GL_SPOT_EXPONENT, light->getSpotExponent());
       glLightf(l, GL_SPOT_CUTOFF, light->getSpotAngle());
       glLightfv(l, GL_SPOT_DIRECTION, eye ? rec.eyeSpotDirection : rec.worldSpotDirection);
@@ -322,7 +328,7 @@ void CkvRendererGL::applyLights(int32_t scope, bool eye) {
       glLightf(l, GL_SPOT_EXPONENT, 0.0f);
       glLightf(l, GL_SPOT_CUTOFF, 180.0f);
     }
-    if (mode == kLightDirectional) {
+    if (mode == KV_LIGHT_DIRECTIONAL) {
       glLightf(l, GL_CONSTANT_ATTENUATION, 1.0f);
       glLightf(l, GL_LINEAR_ATTENUATION, 0.0f);
       glLightf(l, GL_QUADRATIC_ATTENUATION, 0.0f);
@@ -380,13 +386,7 @@ void CkvRendererGL::setVertexArrays(CkvMaterial* material) {
         m_texCoordArraysOn = static_cast<uint16_t>(m_texCoordArraysOn & ~bit);
       }
     }
-    const uint32_t colour = vb->getDefaultColor();
-    if (colour == 0xFFFFFFFFu && m_alphaFactor == 1.0f) {
-      glColor4f(1, 1, 1, 1);
-    } else {
-      glColor4f(((colour >> 16) & 0xFF) * kInv255, ((colour >> 8) & 0xFF) * kInv255, (colour & 0xFF) * kInv255,
-                ((colour >> 24) & 0xFF) * kInv255 * m_alphaFactor);
-    }
+    setColour(vb->getDefaultColor(), m_alphaFactor);
     m_arraysVertexBuffer = vb;
     m_arraysMaterial = material;
     return;
@@ -471,12 +471,7 @@ void CkvRendererGL::setVertexArrays(CkvMaterial* material) {
     for (int s = 0; s < 24; s += 8) t |= ((((colour >> s) & 0xFF) * ((tint >> s) & 0xFF) + 255) >> 8) << s;
     colour = t;
   }
-  if (colour == 0xFFFFFFFFu && m_alphaFactor == 1.0f) {
-    glColor4f(1, 1, 1, 1);
-  } else {
-    glColor4f(((colour >> 16) & 0xFF) * kInv255, ((colour >> 8) & 0xFF) * kInv255, (colour & 0xFF) * kInv255,
-              ((colour >> 24) & 0xFF) * kInv255 * m_alphaFactor);
-  }
+  setColour(colour, m_alphaFactor);
   m_arraysVertexBuffer = vb;
   m_arraysMaterial = material;
 }

@@ -14,12 +14,9 @@ void* CkvArrayBase::allocate(int32_t n) {
 void CkvArrayBase::freeBlock(void* block) { kvFree(block); }
 
 void CkvArrayBase::copy(const void* source, void* destination, int32_t n) {
+  // The ranges may overlap (removeAt moves elements down within the block).
   const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(m_elementSize);
-  if (bytes == 0) return;
-  const char* s = static_cast<const char*>(source);
-  char* d = static_cast<char*>(destination);
-  if (d + bytes <= s || s + bytes <= d) std::memcpy(d, s, bytes);
-  else std::memmove(d, s, bytes);
+  if (bytes) std::memmove(destination, source, bytes);
 }
 
 // The copy cannot fail (elements are plain data), so the new block is installed

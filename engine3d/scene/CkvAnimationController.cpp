@@ -3,6 +3,7 @@
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
 #include "engine3d/math/CkvMath.h"
 #include "engine3d/runtime/CkvObjectFactory.h"
+#include "engine3d/scene/CkvFamilySupport.h"
 
 namespace {
 // Beyond this many units of world time past the reference point, whole periods
@@ -115,7 +116,6 @@ CkvObject3D* CkvAnimationController::duplicate() {
 // ---- C interface ----
 
 namespace {
-template <class F> TkvOperation op(F* function) { return reinterpret_cast<TkvOperation>(function); }
 CkvAnimationController* controllerOf(SkvHandle* handle) {
   return static_cast<CkvAnimationController*>(CkvObject3D::fromHandle(handle));
 }
@@ -124,16 +124,16 @@ CkvAnimationController* controllerOf(SkvHandle* handle) {
 void animationcontroller_initialiseVtable(TkvOperation* table) {
   object3d_initialiseVtable(table);
   int32_t slot = KV_OBJECT3D_SLOT_END;
-  table[slot++] = op(&animationcontroller_getWeight);
-  table[slot++] = op(&animationcontroller_setWeight);
-  table[slot++] = op(&animationcontroller_getActiveIntervalStart);
-  table[slot++] = op(&animationcontroller_getActiveIntervalEnd);
-  table[slot++] = op(&animationcontroller_getSpeed);
-  table[slot++] = op(&animationcontroller_getRefWorldTime);
-  table[slot++] = op(&animationcontroller_setActiveInterval);
-  table[slot++] = op(&animationcontroller_getPosition);
-  table[slot++] = op(&animationcontroller_setPosition);
-  table[slot++] = op(&animationcontroller_setSpeed);
+  table[slot++] = kvOp(&animationcontroller_getWeight);
+  table[slot++] = kvOp(&animationcontroller_setWeight);
+  table[slot++] = kvOp(&animationcontroller_getActiveIntervalStart);
+  table[slot++] = kvOp(&animationcontroller_getActiveIntervalEnd);
+  table[slot++] = kvOp(&animationcontroller_getSpeed);
+  table[slot++] = kvOp(&animationcontroller_getRefWorldTime);
+  table[slot++] = kvOp(&animationcontroller_setActiveInterval);
+  table[slot++] = kvOp(&animationcontroller_getPosition);
+  table[slot++] = kvOp(&animationcontroller_setPosition);
+  table[slot++] = kvOp(&animationcontroller_setSpeed);
 }
 
 extern "C" {

@@ -6,6 +6,7 @@
 #include "engine3d/math/CkvMath.h"
 #include "engine3d/runtime/CkvObjectFactory.h"
 #include "engine3d/scene/CkvAnimationController.h"
+#include "engine3d/scene/CkvFamilySupport.h"
 #include "engine3d/scene/CkvKeyframeSequence.h"
 
 namespace {
@@ -119,24 +120,19 @@ CkvObject3D* CkvAnimationTrack::duplicate() {
 // ---- C interface ----
 
 namespace {
-template <class F> TkvOperation op(F* function) { return reinterpret_cast<TkvOperation>(function); }
 CkvAnimationTrack* trackOf(SkvHandle* handle) {
   return static_cast<CkvAnimationTrack*>(CkvObject3D::fromHandle(handle));
-}
-bool isClass(SkvHandle* handle, int32_t classId) {
-  CkvRefCount* object = kvHandleObject(handle);
-  return object && object->getClassID() == classId;
 }
 }  // namespace
 
 void animationtrack_initialiseVtable(TkvOperation* table) {
   object3d_initialiseVtable(table);
   int32_t slot = KV_OBJECT3D_SLOT_END;
-  table[slot++] = op(&animationtrack_initialize);
-  table[slot++] = op(&animationtrack_getController);
-  table[slot++] = op(&animationtrack_setController);
-  table[slot++] = op(&animationtrack_getKeyframeSequence);
-  table[slot++] = op(&animationtrack_getTargetProperty);
+  table[slot++] = kvOp(&animationtrack_initialize);
+  table[slot++] = kvOp(&animationtrack_getController);
+  table[slot++] = kvOp(&animationtrack_setController);
+  table[slot++] = kvOp(&animationtrack_getKeyframeSequence);
+  table[slot++] = kvOp(&animationtrack_getTargetProperty);
 }
 
 extern "C" {
@@ -153,7 +149,7 @@ uint32_t animationtrack_create(SkvHandle** out) {
 uint32_t animationtrack_initialize(SkvHandle* self, SkvHandle* sequence, int32_t property) {
   return kvTrap([&] {
     if (!kvHandleObject(sequence)) kvLeave(KV_ERR_NULL_POINTER);
-    if (!isClass(sequence, KV_CLASS_KEYFRAME_SEQUENCE)) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
+    if (!kvHandleIsClass(sequence, KV_CLASS_KEYFRAME_SEQUENCE)) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
     if (!isAnimatable(property)) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
     trackOf(self)->initialize(static_cast<CkvKeyframeSequence*>(CkvObject3D::fromHandle(sequence)), property);
   });
@@ -166,7 +162,7 @@ uint32_t animationtrack_getController(SkvHandle* self, SkvHandle** out) {
 uint32_t animationtrack_setController(SkvHandle* self, SkvHandle* controller) {
   // Only a controller (or null) can drive a track; a handle of another family
   // changes nothing.
-  if (controller && !isClass(controller, KV_CLASS_ANIMATION_CONTROLLER)) return 0;
+  if (controller && !kvHandleIsClass(controller, KV_CLASS_ANIMATION_CONTROLLER)) return 0;
   trackOf(self)->setController(static_cast<CkvAnimationController*>(CkvObject3D::fromHandle(controller)));
   return 0;
 }

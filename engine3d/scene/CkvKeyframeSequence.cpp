@@ -8,6 +8,7 @@
 #include "engine3d/runtime/CkvObjectFactory.h"
 #include "engine3d/scene/CkvAnimationController.h"
 #include "engine3d/scene/CkvAnimationTrack.h"
+#include "engine3d/scene/CkvFamilySupport.h"
 
 namespace {
 constexpr uint32_t KV_LARGEST_FLOAT_BITS = 0x7F7FFFFFu;
@@ -417,7 +418,6 @@ CkvObject3D* CkvKeyframeSequence::duplicate() {
 // ---- C interface ----
 
 namespace {
-template <class F> TkvOperation op(F* function) { return reinterpret_cast<TkvOperation>(function); }
 CkvKeyframeSequence* sequenceOf(SkvHandle* handle) {
   return static_cast<CkvKeyframeSequence*>(CkvObject3D::fromHandle(handle));
 }
@@ -426,19 +426,19 @@ CkvKeyframeSequence* sequenceOf(SkvHandle* handle) {
 void keyframesequence_initialiseVtable(TkvOperation* table) {
   object3d_initialiseVtable(table);
   int32_t slot = KV_OBJECT3D_SLOT_END;
-  table[slot++] = op(&keyframesequence_initialize);
-  table[slot++] = op(&keyframesequence_getDuration);
-  table[slot++] = op(&keyframesequence_setDuration);
-  table[slot++] = op(&keyframesequence_getRepeatMode);
-  table[slot++] = op(&keyframesequence_setRepeatMode);
-  table[slot++] = op(&keyframesequence_getKeyframeCount);
-  table[slot++] = op(&keyframesequence_getComponentCount);
-  table[slot++] = op(&keyframesequence_getInterpolationType);
-  table[slot++] = op(&keyframesequence_getValidRangeFirst);
-  table[slot++] = op(&keyframesequence_getValidRangeLast);
-  table[slot++] = op(&keyframesequence_getKeyframe);
-  table[slot++] = op(&keyframesequence_setKeyframe);
-  table[slot++] = op(&keyframesequence_setValidRange);
+  table[slot++] = kvOp(&keyframesequence_initialize);
+  table[slot++] = kvOp(&keyframesequence_getDuration);
+  table[slot++] = kvOp(&keyframesequence_setDuration);
+  table[slot++] = kvOp(&keyframesequence_getRepeatMode);
+  table[slot++] = kvOp(&keyframesequence_setRepeatMode);
+  table[slot++] = kvOp(&keyframesequence_getKeyframeCount);
+  table[slot++] = kvOp(&keyframesequence_getComponentCount);
+  table[slot++] = kvOp(&keyframesequence_getInterpolationType);
+  table[slot++] = kvOp(&keyframesequence_getValidRangeFirst);
+  table[slot++] = kvOp(&keyframesequence_getValidRangeLast);
+  table[slot++] = kvOp(&keyframesequence_getKeyframe);
+  table[slot++] = kvOp(&keyframesequence_setKeyframe);
+  table[slot++] = kvOp(&keyframesequence_setValidRange);
 }
 
 extern "C" {

@@ -23,6 +23,17 @@ namespace {
 TkvCropSource s_cropSource = nullptr;
 TkvMorphWeightsSource s_morphWeightsSource = nullptr;
 
+// A copy of a user parameter's bytes in a new block; null (and length 0) for none.
+uint8_t* copyParameterBytes(const uint8_t* data, int32_t& length) {
+  if (!data || length <= 0) {
+    length = 0;
+    return nullptr;
+  }
+  uint8_t* block = static_cast<uint8_t*>(kvAllocL(static_cast<size_t>(length)));
+  std::memcpy(block, data, static_cast<size_t>(length));
+  return block;
+}
+
 // Room for one more element, so that the appends of one change cannot fail
 // half way.
 void reserveOne(CkvArrayBase& array) {
@@ -309,13 +320,7 @@ void CkvObject3D::setUserParameter(int32_t id, int32_t length, const uint8_t* da
     for (int32_t i = 0; i < m_userParameters->count(); ++i) {
       SkvUserParameter& p = (*m_userParameters)[i];
       if (p.id != id) continue;
-      uint8_t* block = nullptr;
-      if (data && length > 0) {
-        block = static_cast<uint8_t*>(kvAllocL(static_cast<size_t>(length)));
-        std::memcpy(block, data, static_cast<size_t>(length));
-      } else {
-        length = 0;
-      }
+      uint8_t* block = copyParameterBytes(data, length);
       kvFree(p.data);
       p.data = block;
       p.length = length;
@@ -370,13 +375,7 @@ void CkvObject3D::copyFrom(CkvObject3D* source) {
 void CkvObject3D::appendUserParameter(int32_t id, int32_t length, const uint8_t* data) {
   if (!m_userParameters) m_userParameters = new CkvArray<SkvUserParameter>();
   reserveOne(*m_userParameters);
-  uint8_t* block = nullptr;
-  if (data && length > 0) {
-    block = static_cast<uint8_t*>(kvAllocL(static_cast<size_t>(length)));
-    std::memcpy(block, data, static_cast<size_t>(length));
-  } else {
-    length = 0;
-  }
+  uint8_t* block = copyParameterBytes(data, length);
   m_userParameters->append({id, block, length});
 }
 

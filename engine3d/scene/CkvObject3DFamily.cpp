@@ -4,42 +4,35 @@
 
 #include "engine3d/runtime/CkvObjectFactory.h"
 #include "engine3d/scene/CkvAnimationTrack.h"
+#include "engine3d/scene/CkvFamilySupport.h"
 #include "engine3d/scene/CkvObject3D.h"
 
 namespace {
-template <class F> TkvOperation op(F* function) { return reinterpret_cast<TkvOperation>(function); }
-
 CkvObject3D* self3d(SkvHandle* self) { return CkvObject3D::fromHandle(self); }
 
 CkvAnimationTrack* trackOf(SkvHandle* handle) {
   return static_cast<CkvAnimationTrack*>(CkvObject3D::fromHandle(handle));
 }
-
-// The object of a handle given as an argument, when it belongs to the class.
-bool isClass(SkvHandle* handle, int32_t classId) {
-  CkvRefCount* object = kvHandleObject(handle);
-  return object && object->getClassID() == classId;
-}
 }  // namespace
 
 void object3d_initialiseVtable(TkvOperation* table) {
   int32_t slot = KV_OBJECT3D_FIRST_SLOT;
-  table[slot++] = op(&object3d_getUserID);
-  table[slot++] = op(&object3d_setUserID);
-  table[slot++] = op(&object3d_getAnimationTrackCount);
-  table[slot++] = op(&object3d_getAnimationTrack);
-  table[slot++] = op(&object3d_addAnimationTrack);
-  table[slot++] = op(&object3d_removeAnimationTrack);
-  table[slot++] = op(&object3d_animate);
-  table[slot++] = op(&object3d_find);
-  table[slot++] = op(&object3d_registerFinalizer);
-  table[slot++] = op(&object3d_getReferences);
-  table[slot++] = op(&object3d_getUserParameter);
-  table[slot++] = op(&object3d_setUserParameter);
-  table[slot++] = op(&object3d_removeUserParameters);
-  table[slot++] = op(&object3d_getUserParameterID);
-  table[slot++] = op(&object3d_getUserParameterValue);
-  table[slot++] = op(&object3d_duplicate);
+  table[slot++] = kvOp(&object3d_getUserID);
+  table[slot++] = kvOp(&object3d_setUserID);
+  table[slot++] = kvOp(&object3d_getAnimationTrackCount);
+  table[slot++] = kvOp(&object3d_getAnimationTrack);
+  table[slot++] = kvOp(&object3d_addAnimationTrack);
+  table[slot++] = kvOp(&object3d_removeAnimationTrack);
+  table[slot++] = kvOp(&object3d_animate);
+  table[slot++] = kvOp(&object3d_find);
+  table[slot++] = kvOp(&object3d_registerFinalizer);
+  table[slot++] = kvOp(&object3d_getReferences);
+  table[slot++] = kvOp(&object3d_getUserParameter);
+  table[slot++] = kvOp(&object3d_setUserParameter);
+  table[slot++] = kvOp(&object3d_removeUserParameters);
+  table[slot++] = kvOp(&object3d_getUserParameterID);
+  table[slot++] = kvOp(&object3d_getUserParameterValue);
+  table[slot++] = kvOp(&object3d_duplicate);
 }
 
 extern "C" {
@@ -70,13 +63,13 @@ uint32_t object3d_addAnimationTrack(SkvHandle* self, SkvHandle* track) {
   return kvTrap([&] {
     if (!kvHandleObject(track)) kvLeave(KV_ERR_NULL_POINTER);
     // A handle of another family is no track.
-    if (!isClass(track, KV_CLASS_ANIMATION_TRACK)) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
+    if (!kvHandleIsClass(track, KV_CLASS_ANIMATION_TRACK)) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
     self3d(self)->addAnimationTrack(trackOf(track));
   });
 }
 
 uint32_t object3d_removeAnimationTrack(SkvHandle* self, SkvHandle* track) {
-  if (isClass(track, KV_CLASS_ANIMATION_TRACK)) self3d(self)->removeAnimationTrack(trackOf(track));
+  if (kvHandleIsClass(track, KV_CLASS_ANIMATION_TRACK)) self3d(self)->removeAnimationTrack(trackOf(track));
   return 0;
 }
 

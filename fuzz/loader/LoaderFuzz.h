@@ -4,6 +4,7 @@
 // phone's memory; a few bytes of scene can ask for a 1 GB mutable image), inside a
 // bare application whose files live in a folder of the target's own.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -29,14 +30,27 @@ inline void Free(void* block) {
 }
 
 // The folder the file manager serves: made once per process, empty unless the
-// target writes into it.
-inline const std::string& Folder() {
-    static const std::string folder = [] {
+// target writes into it, and removed with what it holds when the process exits.
+class TempFolder {
+public:
+    TempFolder() {
         char templ[] = "/tmp/loader-fuzz-XXXXXX";
-        const char* made = mkdtemp(templ);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
+        if (const char* made = mkdtemp(templ)) m_path = made;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& path() const { return m_path.empty() ? kFallback : m_path; }
+
+private:
+    inline static const std::string kFallback = "/tmp";
+    std::string m_path;
+};
+
+inline const std::string& Folder() {
+    static const TempFolder folder;
+    return folder.path();
 }
 
 class Engine {

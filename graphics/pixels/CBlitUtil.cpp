@@ -60,6 +60,21 @@ int CBlitUtil::AddBlitOp(RSBFormat src, RSBFormat dst, ColorKeyTest key, AlphaTe
     return 1;
 }
 
+int CBlitUtil::GetStreamOp(RSBFormat src, RSBFormat dst, bool keyed, CBlit::StreamOpFn& fn)
+{
+    BlitOpDesc op;
+    op.srcFormat = src;
+    op.dstFormat = dst;
+    op.colorKeyTest = keyed ? ColorKey : NoColorKey;
+    op.alphaTest = NoAlphaTest;
+    op.blend = NoBlending;
+    op.opId = Stream;
+    if (!GetBlitOp(op))
+        return 0;
+    fn = reinterpret_cast<CBlit::StreamOpFn>(op.function);
+    return 1;
+}
+
 int CBlitUtil::GetBlitOp(BlitOpDesc& desc)
 {
     desc.function = nullptr;

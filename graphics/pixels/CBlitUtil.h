@@ -7,6 +7,7 @@
 // blits and of line segments.
 #include <stdint.h>
 
+#include "graphics/pixels/CBlit.h"
 #include "graphics/pixels/CRSBFrag.h"
 #include "platform/core/CSingleton.h"
 
@@ -85,6 +86,9 @@ public:
     // function in desc.function, else 0 and a null function. A keyed record also
     // serves a request without a key.
     static int GetBlitOp(BlitOpDesc& desc);
+    // The stream operation from src to dst, with or without the colour key, that
+    // GetBlitOp finds (no alpha test, no blending): 1 with it in fn, else 0.
+    static int GetStreamOp(RSBFormat src, RSBFormat dst, bool keyed, CBlit::StreamOpFn& fn);
 
     // Clip flags of both clipping operations.
     enum ClipFlags : uint32_t {

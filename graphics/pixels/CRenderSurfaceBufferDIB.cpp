@@ -93,14 +93,8 @@ int CRenderSurfaceBuffer::InitializeFromDIB(void* scratchPalette, void** palette
     ClearBufferPadding(*this);
     stream.Skip(gap);
 
-    CBlitUtil::BlitOpDesc op;
-    op.srcFormat = sourceFormat;
-    op.dstFormat = m_format;
-    op.colorKeyTest = keyOn ? CBlitUtil::ColorKey : CBlitUtil::NoColorKey;
-    op.alphaTest = CBlitUtil::NoAlphaTest;
-    op.blend = CBlitUtil::NoBlending;
-    op.opId = CBlitUtil::Stream;
-    if (!CBlitUtil::GetBlitOp(op))
+    CBlit::StreamOpFn blit = nullptr;
+    if (!CBlitUtil::GetStreamOp(sourceFormat, m_format, keyOn, blit))
         return 0;
 
     CBlit::StreamOpDesc rows;
@@ -123,6 +117,6 @@ int CRenderSurfaceBuffer::InitializeFromDIB(void* scratchPalette, void** palette
         rows.mirrorX = !source->mirror;
         rows.mirrorY = !source->reverseRows;
     }
-    reinterpret_cast<CBlit::StreamOpFn>(op.function)(rows);
+    blit(rows);
     return stream.HasError() ? 0 : 1;
 }

@@ -188,14 +188,8 @@ int MakePaletteTable(PngDecode& s)
         indexFormat = ColorFormat_P256X8R8G8B8;
     else if (indexFormat == ColorFormat_P16A8R8G8B8)
         indexFormat = ColorFormat_P256A8R8G8B8;
-    CBlitUtil::BlitOpDesc op;
-    op.srcFormat = indexFormat;
-    op.dstFormat = format;
-    op.colorKeyTest = s.keyOn ? CBlitUtil::ColorKey : CBlitUtil::NoColorKey;
-    op.alphaTest = CBlitUtil::NoAlphaTest;
-    op.blend = CBlitUtil::NoBlending;
-    op.opId = CBlitUtil::Stream;
-    if (!CBlitUtil::GetBlitOp(op))
+    CBlit::StreamOpFn op;
+    if (!CBlitUtil::GetStreamOp(indexFormat, format, s.keyOn, op))
         return 0;
 
     const int bpp = CRenderSurfaceBuffer::BytesPerPixel(format);
@@ -225,7 +219,7 @@ int MakePaletteTable(PngDecode& s)
     blit.transpose = 0;
     blit.mirrorX = 0;
     blit.mirrorY = 0;
-    reinterpret_cast<CBlit::StreamOpFn>(op.function)(blit);
+    op(blit);
     in.Close();
     return 1;
 }
@@ -364,18 +358,8 @@ int PrepareDecode(PngDecode& s)
              (b.m_format & ColorFormat_PaletteFlag) == 0)
         s.path = PathTable;
 
-    if (s.path == PathBlit) {
-        CBlitUtil::BlitOpDesc op;
-        op.srcFormat = s.sourceFormat;
-        op.dstFormat = b.m_format;
-        op.colorKeyTest = s.keyOn ? CBlitUtil::ColorKey : CBlitUtil::NoColorKey;
-        op.alphaTest = CBlitUtil::NoAlphaTest;
-        op.blend = CBlitUtil::NoBlending;
-        op.opId = CBlitUtil::Stream;
-        if (!CBlitUtil::GetBlitOp(op))
-            return 0;
-        s.op = reinterpret_cast<CBlit::StreamOpFn>(op.function);
-    }
+    if (s.path == PathBlit && !CBlitUtil::GetStreamOp(s.sourceFormat, b.m_format, s.keyOn, s.op))
+        return 0;
 
     if (s.path != PathDirect) {
         s.row = static_cast<uint8_t*>(np_malloc(static_cast<int>(rowBytes)));

@@ -65,8 +65,8 @@ public:
         ShaderMode_None = 0,
     };
 
-    // A recorded piece of 2D drawing. No part of this system records one, so the
-    // renderer draws at once unless a caller records.
+    // A recorded piece of 2D drawing; the renderer draws at once unless a caller
+    // records into one.
     class IDisplayProgram {
     public:
         enum Mode : uint32_t {

@@ -1,5 +1,7 @@
 #include "net/formats/JSONBuilder.h"
 
+#include "platform/text/CStrWCharRange.h"
+
 #include <cstring>
 
 namespace JSON {
@@ -232,8 +234,6 @@ void CWriter::DoClear() { m_text.Clear(); }
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The accumulator's text; after Clear its block still holds the old one.
 const char* TextOf(const CWcsAccumulator& a) { return a.Length() > 0 ? a.Begin() : ""; }
 
@@ -248,8 +248,7 @@ int HexValue(char c) {
 
 void CLexer::SkipWhiteSpace() {
     while (m_pos < m_length) {
-        const char c = m_pText[m_pos];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+        if (!CCharTraits::IsWhitespace(m_pText[m_pos])) return;
         ++m_pos;
     }
 }
@@ -317,7 +316,7 @@ int CLexer::ReadValue(const char* name) {
         case 'f': return ReadWord("false") && m_builder.AppendBool(0, name);
         default: break;
     }
-    if (c == '-' || IsDigit(c)) return ReadNumber(name);
+    if (c == '-' || CCharTraits::IsDigit(c)) return ReadNumber(name);
     return 0;
 }
 
@@ -378,27 +377,27 @@ int CLexer::ReadNumber(const char* name) {
     const int begin = m_pos;
     int p = m_pos;
     if (m_pText[p] == '-') ++p;
-    if (p >= m_length || !IsDigit(m_pText[p])) return 0;
+    if (p >= m_length || !CCharTraits::IsDigit(m_pText[p])) return 0;
     if (m_pText[p] == '0') {
         ++p;
-        if (p < m_length && IsDigit(m_pText[p])) return 0;  // a leading zero
+        if (p < m_length && CCharTraits::IsDigit(m_pText[p])) return 0;  // a leading zero
     } else {
-        while (p < m_length && IsDigit(m_pText[p])) ++p;
+        while (p < m_length && CCharTraits::IsDigit(m_pText[p])) ++p;
     }
     const int integerEnd = p;
     bool integer = true;
     if (p < m_length && m_pText[p] == '.') {
         integer = false;
         ++p;
-        if (p >= m_length || !IsDigit(m_pText[p])) return 0;
-        while (p < m_length && IsDigit(m_pText[p])) ++p;
+        if (p >= m_length || !CCharTraits::IsDigit(m_pText[p])) return 0;
+        while (p < m_length && CCharTraits::IsDigit(m_pText[p])) ++p;
     }
     if (p < m_length && (m_pText[p] == 'e' || m_pText[p] == 'E')) {
         integer = false;
         ++p;
         if (p < m_length && (m_pText[p] == '+' || m_pText[p] == '-')) ++p;
-        if (p >= m_length || !IsDigit(m_pText[p])) return 0;
-        while (p < m_length && IsDigit(m_pText[p])) ++p;
+        if (p >= m_length || !CCharTraits::IsDigit(m_pText[p])) return 0;
+        while (p < m_length && CCharTraits::IsDigit(m_pText[p])) ++p;
     }
     m_pos = p;
     if (integer) {

@@ -1,6 +1,7 @@
 #include "net/formats/SimpleXml.h"
 
 #include "platform/core/np_memory.h"
+#include "platform/text/CStrWCharRange.h"
 #include "platform/text/CUtf.h"
 
 #include <string>
@@ -16,8 +17,6 @@ const EscapedChar ESCAPED_CHARS[] = {{"gt", '>'}, {"lt", '<'}, {"amp", '&'}, {"q
 // Numeric references stop growing here: any larger value is refused alike.
 const int kMaxReferenceValue = 0x10FFFF;
 
-bool isWhiteSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-
 CStrWChar makeText(const char* text, int begin, int end) {
     const std::string part(text + begin, static_cast<size_t>(end - begin));
     return CStrWChar(part.c_str());
@@ -30,8 +29,6 @@ int hexValue(char c) {
     return -1;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool isNameStartChar(char ch) {
     const unsigned char c = static_cast<unsigned char>(ch);
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
@@ -39,7 +36,8 @@ bool isNameStartChar(char ch) {
 }
 
 bool isNameChar(char ch) {
-    return isNameStartChar(ch) || isDigit(ch) || ch == '-' || ch == '.' || static_cast<unsigned char>(ch) == 0xB7;
+    return isNameStartChar(ch) || CCharTraits::IsDigit(ch) || ch == '-' || ch == '.' ||
+           static_cast<unsigned char>(ch) == 0xB7;
 }
 
 int readName(CStrWChar& out, const char* text, int length, int start) {
@@ -51,7 +49,7 @@ int readName(CStrWChar& out, const char* text, int length, int start) {
 }
 
 int skipWhiteSpaces(const char* text, int length, int index) {
-    while (index < length && isWhiteSpace(text[index])) ++index;
+    while (index < length && CCharTraits::IsWhitespace(text[index])) ++index;
     return index;
 }
 
@@ -72,7 +70,7 @@ int readEntityReference(char& out, const char* text, int length, int index) {
     const int digitsStart = i;
     int value = 0;
     while (i < length) {
-        const int digit = hex ? hexValue(text[i]) : (isDigit(text[i]) ? text[i] - '0' : -1);
+        const int digit = hex ? hexValue(text[i]) : (CCharTraits::IsDigit(text[i]) ? text[i] - '0' : -1);
         if (digit < 0) break;
         value = value * (hex ? 16 : 10) + digit;
         if (value > kMaxReferenceValue) value = kMaxReferenceValue + 1;

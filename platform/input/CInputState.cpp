@@ -3,13 +3,9 @@
 #include "platform/core/CApplet.h"
 #include "platform/core/CEvent.h"
 #include "platform/core/CEventListener.h"
-#include "platform/core/CStringToKey.h"
+#include "platform/core/CHandleFactory.h"
 
 namespace {
-
-constexpr uint32_t kNameHandleBit = 0x80000000u;
-
-uint32_t NameHandle(const char* name) { return CStringToKey(name, 0) | kNameHandleBit; }
 
 const uint32_t kKeyboardEvents[] = {EVENT_FOCUS_GAINED, EVENT_INPUT_STATE_RESET_A, EVENT_INPUT_STATE_RESET_B,
                                     EVENT_KEY_PRESSED,  EVENT_KEY_RELEASED,        0};
@@ -27,7 +23,7 @@ bool IsResetEvent(uint32_t id) {
 // A listener for the tracker, registered for the id list; null on failure.
 CEventListener* MakeListener(const char* name, void* context, CEventListener::Callback callback,
                              const uint32_t* events, int priority) {
-    CEventListener* listener = new CEventListener(NameHandle(name), context, callback, priority);
+    CEventListener* listener = new CEventListener(CHandleFactory::GetNameHandle(name), context, callback, priority);
     if (!listener) return nullptr;
     if (!listener->Register(events, priority)) {
         delete listener;

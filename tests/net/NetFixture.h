@@ -9,6 +9,7 @@
 #include "platform/core/CApplet.h"
 #include "platform/core/CRegistry.h"
 #include "platform/core/ICCore.h"
+#include "platform/text/CStrUtil.h"
 
 #include "support/BareApp.h"
 #include "support/TempDir.h"
@@ -56,3 +57,6 @@ protected:
     CRegistry* m_pEventSystem = nullptr;
     CRegistryElement* m_pEventSystemElement = nullptr;
 };
+
+// A wide string of the services as the narrow text the tests compare.
+inline std::string Text(const CStrWChar& s) { return CStrUtil::GetWcs(s); }

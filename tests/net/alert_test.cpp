@@ -17,8 +17,6 @@
 
 namespace {
 
-std::string Text(const CStrWChar& s) { return CStrUtil::GetWcs(s); }
-
 std::string Alerts(int count, bool withImages) {
     std::string xml = "<?xml version=\"1.0\"?>\n<alerts>\n";
     for (int i = 1; i <= count; ++i) {

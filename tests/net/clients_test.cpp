@@ -20,8 +20,6 @@
 
 namespace {
 
-std::string Text(const CStrWChar& s) { return CStrUtil::GetWcs(s); }
-
 // Hands the payload to the client as a reply would, then parses it.
 int Feed(NetHttpMemory& client, const std::string& payload) {
     client.clearData();

@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string Text(const CStrWChar& s) { return CStrUtil::GetWcs(s); }
-
 // A file manager that reports little free space.
 class TightFileMgr : public CFileMgr_Android {
 public:

@@ -35,8 +35,6 @@ public:
     int m_processed = 0;
 };
 
-std::string Text(const CStrWChar& s) { return CStrUtil::GetWcs(s); }
-
 class Request : public NetFixture {
 protected:
     void SetBaseUrl(const std::string& url) {

@@ -18,10 +18,6 @@
 #include <string>
 
 namespace {
-std::string Text(const CStrWChar& s) { return CStrUtil::GetWcs(s); }
-}  // namespace
-
-namespace {
 int g_now = 0;
 }  // namespace
 

@@ -16,10 +16,6 @@
 #include <string>
 
 namespace {
-std::string Text(const CStrWChar& s) { return CStrUtil::GetWcs(s); }
-}  // namespace
-
-namespace {
 
 class StatsService : public NetFixture {
 protected:

@@ -9,22 +9,13 @@
 #include "platform/core/CApplet.h"
 #include "platform/core/CRegistry.h"
 #include "platform/core/ICCore.h"
-#include "platform/android/kavjni_globals.h"
 #include "support/BareApp.h"
+#include "support/ScreenGlobals.h"
 
 class AppEnvironment {
 public:
-    AppEnvironment(int physicalWidth, int physicalHeight)
-        : m_savedGlobals{__kavjni_real_width, __kavjni_real_height, __kavjni_upscale_factor_x,
-                         __kavjni_upscale_factor_y, __kavjni_screen_offset_x, __kavjni_screen_offset_y} {
-        const KavScreenScale scale = kavjni_computeScreenScale(physicalWidth, physicalHeight);
-        __kavjni_real_width = physicalWidth;
-        __kavjni_real_height = physicalHeight;
-        __kavjni_upscale_factor_x = scale.upX;
-        __kavjni_upscale_factor_y = scale.upY;
-        __kavjni_screen_offset_x = 0;
-        __kavjni_screen_offset_y = 0;
-        m_pApplet = new CApplet(scale.logicalWidth, scale.logicalHeight);
+    AppEnvironment(int physicalWidth, int physicalHeight) : m_screen(physicalWidth, physicalHeight) {
+        m_pApplet = new CApplet(m_screen.logicalWidth, m_screen.logicalHeight);
         CApplet::m_pCore = ICCore::CreateInstance();
         m_pApp = new BareApp();
         InstallBareApp(m_pApp);
@@ -42,12 +33,7 @@ public:
         delete CApplet::m_pCore;
         CApplet::m_pCore = nullptr;
         delete m_pApplet;
-        __kavjni_real_width = m_savedGlobals[0];
-        __kavjni_real_height = m_savedGlobals[1];
-        __kavjni_upscale_factor_x = m_savedGlobals[2];
-        __kavjni_upscale_factor_y = m_savedGlobals[3];
-        __kavjni_screen_offset_x = m_savedGlobals[4];
-        __kavjni_screen_offset_y = m_savedGlobals[5];
+        // The screen globals are put back last, by m_screen.
     }
 
     AppEnvironment(const AppEnvironment&) = delete;
@@ -81,7 +67,7 @@ public:
     }
 
 private:
-    int m_savedGlobals[6];
+    ScreenGlobals m_screen;
     CApplet* m_pApplet = nullptr;
     BareApp* m_pApp = nullptr;
     CRegistry* m_pEventSystem = nullptr;

@@ -28,3 +28,11 @@ inline int ListenOnLoopback(int backlog, uint16_t* port, int receiveBuffer = 0) 
     *port = ntohs(address.sin_port);
     return fd;
 }
+
+// A port on 127.0.0.1 that nothing listens on: one the system picked, closed again.
+inline uint16_t ClosedLoopbackPort() {
+    uint16_t port = 0;
+    const int fd = ListenOnLoopback(1, &port);
+    if (fd >= 0) close(fd);
+    return port;
+}

@@ -3,9 +3,6 @@
 // image menu with its focused selection, and two keypad entries (one focused with
 // an open multi-tap character), at 480 x 320 (see golden/README.md).
 #include "UiGolden.h"
-#include "UiTestSupport.h"
-#include "support/DemoPack.h"
-#include "support/Renderer2dFixture.h"
 
 #include "graphics/render2d/CGraphicFont.h"
 #include "ui/CFontMgr.h"
@@ -23,18 +20,6 @@
 
 namespace {
 
-class Stage {
-public:
-    Stage() : env(480, 320), executor(env.device().app()) {}
-    ~Stage() {
-        if (CSingleton* fonts = CSingleton::GetFromSingletonTable(SINGLETON_FONT_MGR))
-            delete static_cast<CFontMgr*>(fonts);
-    }
-    Renderer2dEnvironment env;
-    DemoPack pack;
-    UiExecutor executor;
-};
-
 // Renders lone widgets, each at its own rectangle, in one frame.
 class WidgetsNode : public CNode {
 public:
@@ -48,7 +33,7 @@ public:
     std::vector<CWidget*> widgets;
 };
 
-void Draw(Stage& stage, WidgetsNode& node) {
+void Draw(GoldenStage& stage, WidgetsNode& node) {
     stage.env.BeginFrame(0xFF203040);
     node.RenderBegin();
     node.HandleRender();
@@ -58,7 +43,7 @@ void Draw(Stage& stage, WidgetsNode& node) {
 
 CGraphicFont* Font() { return CFontMgr::GetInstance()->GetFont(1); }
 
-void TableScene(Stage& stage) {
+void TableScene(GoldenStage& stage) {
     CHighscoreTableWidget table;
     const char* names[] = {"Hunter", "Anna", "Bert", "Cleo", nullptr};
     const int scores[] = {0, 12500, 9800, 420, 7};
@@ -72,7 +57,7 @@ void TableScene(Stage& stage) {
     Draw(stage, node);
 }
 
-void ImageMenuScene(Stage& stage) {
+void ImageMenuScene(GoldenStage& stage) {
     const uint32_t colours[] = {0xFFE04040, 0xFF40C040, 0xFF4080FF, 0xFFE0C040, 0xFFC040C0};
     std::unique_ptr<CRenderSurface_OGLES_Texture> images[5];
     CImageMenuWidget menu;
@@ -98,7 +83,7 @@ void ImageMenuScene(Stage& stage) {
     Draw(stage, node);
 }
 
-void TextEditScene(Stage& stage) {
+void TextEditScene(GoldenStage& stage) {
     CTextEditWidget plain, focused;
     for (CTextEditWidget* e : {&plain, &focused}) {
         e->SetColor(0xFF000000, 0xFFFFFFFF, 0xFFFF9600);
@@ -126,22 +111,19 @@ void TextEditScene(Stage& stage) {
 
 struct Case {
     const char* scene;
-    std::function<void(Stage&)> draw;
+    std::function<void(GoldenStage&)> draw;
 };
 
 class AuxGolden : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AuxGolden, MatchesTheStoredImage) {
     const Case& c = GetParam();
-    Stage stage;
+    GoldenStage stage(480, 320);
     ASSERT_TRUE(stage.env.ok());
     ASSERT_TRUE(stage.pack.ok()) << DEMO_PACK_PATH;
     c.draw(stage);
     ASSERT_FALSE(HasFatalFailure());
-    const GlContext& gl = stage.env.device().gl();
-    const uigolden::Image actual = uigolden::FromBottomUp(gl.width(), gl.height(), gl.readPixels());
-    const std::string problem = uigolden::Check(GOLDEN_DIR, std::string(c.scene) + "_480x320", actual);
-    EXPECT_TRUE(problem.empty()) << problem;
+    golden::Check(GOLDEN_DIR, std::string(c.scene) + "_480x320", golden::ReadFrame(stage.env.device().gl()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, AuxGolden,

@@ -3,9 +3,6 @@
 // at 480 x 320 and 800 x 480, compared within a few levels per channel (see
 // golden/README.md).
 #include "UiGolden.h"
-#include "UiTestSupport.h"
-#include "support/DemoPack.h"
-#include "support/Renderer2dFixture.h"
 
 #include "graphics/render2d/CGraphicFont.h"
 #include "ui/CFontMgr.h"
@@ -31,19 +28,7 @@ struct Screen {
     int width, height;
 };
 
-class Stage {
-public:
-    explicit Stage(Screen s) : env(s.width, s.height), executor(env.device().app()) {}
-    ~Stage() {
-        if (CSingleton* fonts = CSingleton::GetFromSingletonTable(SINGLETON_FONT_MGR))
-            delete static_cast<CFontMgr*>(fonts);
-    }
-    Renderer2dEnvironment env;
-    DemoPack pack;
-    UiExecutor executor;
-};
-
-void DrawNode(Stage& stage, CNode& node) {
+void DrawNode(GoldenStage& stage, CNode& node) {
     stage.env.BeginFrame(0xFF203040);
     node.RenderBegin();
     node.HandleEvent(EVENT_REFRESH, 0, 0);
@@ -52,7 +37,7 @@ void DrawNode(Stage& stage, CNode& node) {
     glFinish();
 }
 
-void MenuScene(Stage& stage) {
+void MenuScene(GoldenStage& stage) {
     CMenuScreen menu;
     const char* items[] = {"Hunt", "Trophies", "Options", "About"};
     menu.SetSoftkeys(kOk, kBack, 0, 0);
@@ -69,7 +54,7 @@ void MenuScene(Stage& stage) {
     menu.Stop();
 }
 
-void TextScene(Stage& stage) {
+void TextScene(GoldenStage& stage) {
     CTextScreen screen;
     screen.SetSoftkeys(0, kBack, 0, 0);
     screen.m_titleId = 0x21FF0003;  // "Loading..."
@@ -146,7 +131,7 @@ private:
     CTextWidget m_texts[kTexts];
 };
 
-void FramedPageScene(Stage& stage) {
+void FramedPageScene(GoldenStage& stage) {
     FramedPage node;
     node.Place(static_cast<int>(stage.env.logicalWidth()), static_cast<int>(stage.env.logicalHeight()));
     node.HandleRender();
@@ -156,7 +141,7 @@ void FramedPageScene(Stage& stage) {
 
 struct Case {
     const char* scene;
-    std::function<void(Stage&)> draw;
+    std::function<void(GoldenStage&)> draw;
     Screen screen;
 };
 
@@ -164,22 +149,19 @@ class Golden : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Golden, MatchesTheStoredImage) {
     const Case& c = GetParam();
-    Stage stage(c.screen);
+    GoldenStage stage(c.screen.width, c.screen.height);
     ASSERT_TRUE(stage.env.ok());
     ASSERT_TRUE(stage.pack.ok()) << DEMO_PACK_PATH;
     c.draw(stage);
     ASSERT_FALSE(HasFatalFailure());
-    const GlContext& gl = stage.env.device().gl();
-    const uigolden::Image actual = uigolden::FromBottomUp(gl.width(), gl.height(), gl.readPixels());
     const std::string name =
         std::string(c.scene) + "_" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height);
-    const std::string problem = uigolden::Check(GOLDEN_DIR, name, actual);
-    EXPECT_TRUE(problem.empty()) << problem;
+    golden::Check(GOLDEN_DIR, name, golden::ReadFrame(stage.env.device().gl()));
 }
 
 std::vector<Case> Cases() {
     const Screen screens[] = {{480, 320}, {800, 480}};
-    const std::pair<const char*, std::function<void(Stage&)>> scenes[] = {
+    const std::pair<const char*, std::function<void(GoldenStage&)>> scenes[] = {
         {"menu", MenuScene}, {"text", TextScene}, {"framed_page", FramedPageScene}};
     std::vector<Case> cases;
     for (const auto& s : scenes)

@@ -2,10 +2,10 @@
 
 #include <zlib.h>
 
-#include <cctype>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
+
+#include "engine3d/host/UserIdHash.h"
+#include "tools/mkm3g/M3GLister.h"
 
 namespace mkm3g {
 
@@ -22,17 +22,8 @@ uint32_t Get32(const Bytes& b, size_t at) {
            (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-void Printf(std::string& out, const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    out += buffer;
-}
-
 bool Damaged(std::string& out, size_t at, const char* why) {
-    Printf(out, "damaged at byte %zu: %s\n", at, why);
+    Appendf(out, "damaged at byte %zu: %s\n", at, why);
     return false;
 }
 
@@ -48,13 +39,10 @@ uint32_t TableChecksum(const Bytes& b, size_t headerLength) {
 Bytes ArchiveIdentifier() { return {0xAB, 0x56, 0x4C, 0x4D, 0x41, 0x52, 0x43, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A}; }
 
 uint32_t ArchiveNameHash(const std::string& name) {
-    uint32_t h = 0;
-    for (size_t i = name.size(); i-- > 0;) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const unsigned char lower = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-        h = h * 1664525u + lower + 1013904223u;
-    }
-    return h;
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return velmorNameHash(lower.data(), lower.size());
 }
 
 Bytes BuildArchive(const std::vector<ArchiveMember>& members) {
@@ -93,7 +81,7 @@ bool ListArchive(const Bytes& b, std::string& out) {
     const uint32_t headerLength = Get32(b, kArchiveHeaderLengthAt);
     const uint32_t fileSize = Get32(b, kArchiveFileSizeAt);
     const uint32_t count = Get32(b, kArchiveCountAt);
-    Printf(out, "header length %u, file size %u, %u members\n", headerLength, fileSize, count);
+    Appendf(out, "header length %u, file size %u, %u members\n", headerLength, fileSize, count);
     if (fileSize != b.size()) return Damaged(out, kArchiveFileSizeAt, "stored file size differs from the file's");
     if (headerLength < kArchiveEntriesAt || headerLength > b.size())
         return Damaged(out, kArchiveHeaderLengthAt, "header length outside the file");
@@ -110,14 +98,14 @@ bool ListArchive(const Bytes& b, std::string& out) {
         const std::string name(reinterpret_cast<const char*>(b.data() + at + 16));
         const uint32_t size = Get32(b, at + 8);
         const uint32_t hash = Get32(b, at + 12);
-        Printf(out, "member %u: %s, size %u, offset %llu, hash 0x%08X%s\n", k, name.c_str(), size,
-               static_cast<unsigned long long>(offset), hash,
-               hash == ArchiveNameHash(name) ? "" : " (not the name's hash)");
+        Appendf(out, "member %u: %s, size %u, offset %llu, hash 0x%08X%s\n", k, name.c_str(), size,
+                static_cast<unsigned long long>(offset), hash,
+                hash == ArchiveNameHash(name) ? "" : " (not the name's hash)");
         offset += size;
         if (offset > b.size()) return Damaged(out, at + 8, "member data runs past the end of the file");
         at += length;
     }
-    Printf(out, "end: %u members, %llu data bytes\n", count, static_cast<unsigned long long>(offset - headerLength));
+    Appendf(out, "end: %u members, %llu data bytes\n", count, static_cast<unsigned long long>(offset - headerLength));
     return true;
 }
 

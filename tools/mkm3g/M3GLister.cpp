@@ -8,9 +8,7 @@
 
 namespace mkm3g {
 
-namespace {
-
-void Printf(std::string& out, const char* format, ...) {
+void Appendf(std::string& out, const char* format, ...) {
     char buffer[512];
     va_list args;
     va_start(args, format);
@@ -19,14 +17,16 @@ void Printf(std::string& out, const char* format, ...) {
     out += buffer;
 }
 
+namespace {
+
 uint32_t U32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool Damaged(std::string& out, size_t at, int section, const std::string& why) {
-    if (section >= 0) Printf(out, "damaged at byte %zu (section %d): %s\n", at, section, why.c_str());
-    else Printf(out, "damaged at byte %zu: %s\n", at, why.c_str());
+    if (section >= 0) Appendf(out, "damaged at byte %zu (section %d): %s\n", at, section, why.c_str());
+    else Appendf(out, "damaged at byte %zu: %s\n", at, why.c_str());
     return false;
 }
 
@@ -89,8 +89,8 @@ bool ListSceneFile(const Bytes& data, std::string& out) {
     const Bytes standard = IdentifierBytes(Identifier::Standard);
     const Bytes engine = IdentifierBytes(Identifier::Engine);
     if (data.size() < 12) return Damaged(out, data.size(), -1, "the identifier is cut short");
-    if (std::memcmp(data.data(), standard.data(), 12) == 0) Printf(out, "identifier: standard\n");
-    else if (std::memcmp(data.data(), engine.data(), 12) == 0) Printf(out, "identifier: engine\n");
+    if (std::memcmp(data.data(), standard.data(), 12) == 0) Appendf(out, "identifier: standard\n");
+    else if (std::memcmp(data.data(), engine.data(), 12) == 0) Appendf(out, "identifier: engine\n");
     else return Damaged(out, 0, -1, "not a scene-file identifier");
 
     size_t at = 12;
@@ -98,7 +98,6 @@ bool ListSceneFile(const Bytes& data, std::string& out) {
     uint32_t objectIndex = 2;  // 0 is null, 1 the header's place
     int records = 0;
     int64_t limit = -1;
-    bool pendingXrefs = false;
     while (at < data.size()) {
         if (limit >= 0 && at >= static_cast<uint64_t>(limit))
             return Damaged(out, at, section, "data beyond the header's total file size " + std::to_string(limit));
@@ -113,8 +112,8 @@ bool ListSceneFile(const Bytes& data, std::string& out) {
                            "total length " + std::to_string(total) + " runs past the end of the data");
         const uint32_t stored = U32(&data[at + total - 4]);
         const uint32_t computed = static_cast<uint32_t>(adler32(1, &data[at], total - 4));
-        Printf(out, "section %d at %zu: %s, total %u, uncompressed %u, adler32 %08x\n", section, at,
-               scheme ? "zlib" : "stored", total, uncompressed, stored);
+        Appendf(out, "section %d at %zu: %s, total %u, uncompressed %u, adler32 %08x\n", section, at,
+                scheme ? "zlib" : "stored", total, uncompressed, stored);
         if (stored != computed) {
             char why[96];
             std::snprintf(why, sizeof why, "checksum %08x does not match the computed %08x", stored, computed);
@@ -143,33 +142,31 @@ bool ListSceneFile(const Bytes& data, std::string& out) {
                                "record at payload offset " + std::to_string(r) + " (length " + std::to_string(length) +
                                    ") runs past its section");
             const uint8_t* body = &payload[r + 5];
-            Printf(out, "  record at %zu: type %u %s, length %u", r, type, TypeName(type).c_str(), length);
+            Appendf(out, "  record at %zu: type %u %s, length %u", r, type, TypeName(type).c_str(), length);
             if (type == 0) {
                 if (section != 0) return Damaged(out, at + 9, section, "a header record outside section 0");
                 if (length < 12) return Damaged(out, at + 9, section, "the header record is cut short");
                 limit = U32(body + 3);
-                pendingXrefs = body[2] != 0;
-                Printf(out, ", version %u.%u, external references %s, total file size %u\n", body[0], body[1],
-                       body[2] ? "yes" : "no", U32(body + 3));
+                Appendf(out, ", version %u.%u, external references %s, total file size %u\n", body[0], body[1],
+                        body[2] ? "yes" : "no", U32(body + 3));
             } else {
-                Printf(out, ", object %u", objectIndex++);
+                Appendf(out, ", object %u", objectIndex++);
                 if (type == 255) {
                     const void* end = std::memchr(body, 0, length);
-                    if (end) Printf(out, ", uri \"%s\"", reinterpret_cast<const char*>(body));
+                    if (end) Appendf(out, ", uri \"%s\"", reinterpret_cast<const char*>(body));
                 } else if (length >= 4) {
-                    Printf(out, ", user id %d", static_cast<int32_t>(U32(body)));
+                    Appendf(out, ", user id %d", static_cast<int32_t>(U32(body)));
                 }
                 out += "\n";
             }
             ++records;
             r += 5 + length;
         }
-        (void)pendingXrefs;
         at += total;
         ++section;
     }
-    Printf(out, "end: %d sections, %d records, %u objects, %zu bytes\n", section, records, objectIndex - 2,
-           data.size());
+    Appendf(out, "end: %d sections, %d records, %u objects, %zu bytes\n", section, records, objectIndex - 2,
+            data.size());
     return true;
 }
 

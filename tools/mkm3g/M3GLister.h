@@ -14,4 +14,7 @@ bool ListSceneFile(const Bytes& data, std::string& out);
 // The name of an object type, "type N" for unknown ones.
 std::string TypeName(uint8_t type);
 
+// Appends printf-formatted text (at most 511 bytes of it) to a listing.
+void Appendf(std::string& out, const char* format, ...);
+
 }  // namespace mkm3g

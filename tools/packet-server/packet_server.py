@@ -139,9 +139,7 @@ class State:
             self.count += 1
             self.last = time.monotonic()
             if self.args.count_file:
-                with open(self.args.count_file + ".part", "w") as f:
-                    f.write("%d\n" % self.count)
-                os.replace(self.args.count_file + ".part", self.args.count_file)
+                local_service.write_file(self.args.count_file, b"%d\n" % self.count)
 
 
 def read_exact(conn, n):
@@ -173,11 +171,7 @@ def serve_raw(state, args):
                 return
             conn.sendall(answer(packet, args))
 
-    class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
-        daemon_threads = True
-        allow_reuse_address = True
-
-    return Server(("127.0.0.1", args.port), Handler)
+    return local_service.ThreadingTCPServer(("127.0.0.1", args.port), Handler)
 
 
 def serve_http(state, args):

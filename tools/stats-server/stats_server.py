@@ -66,15 +66,9 @@ class Service:
             self.last_request = time.monotonic()
         name = os.path.join(self.folder, "request-%04d" % n)
         parts = parse_parts(body)
-        # Written under a temporary name first, so a reader never sees half a file.
         if "dat" in parts:
-            text = urllib.parse.unquote_to_bytes(parts["dat"].decode("latin-1"))
-            with open(name + ".dat.part", "wb") as f:
-                f.write(text)
-            os.replace(name + ".dat.part", name + ".dat")
-        with open(name + ".body.part", "wb") as f:
-            f.write(body)
-        os.replace(name + ".body.part", name + ".body")
+            local_service.write_file(name + ".dat", urllib.parse.unquote_to_bytes(parts["dat"].decode("latin-1")))
+        local_service.write_file(name + ".body", body)
         return parts
 
     def user_id(self, parts):

@@ -1,6 +1,5 @@
 #include "ui/widgets/CContainerWidget.h"
 
-#include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
@@ -14,18 +13,12 @@ namespace {
 
 using widgetdraw::SurfaceSize;
 using widgetdraw::DrawAt;
+using widgetdraw::TargetSize;
 
 int ByPosition(CLinkListNode* node, void* key) {
     const CUIWidget* existing = static_cast<const CUIWidget*>(node->GetData());
     const CUIWidget* added = static_cast<const CUIWidget*>(key);
     return existing->GetChildPosition() > added->GetChildPosition() ? -1 : 1;
-}
-
-void TargetSize(unsigned& w, unsigned& h) {
-    w = h = 0;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (target) target->GetWidthAndHeight(w, h);
 }
 
 inline int16_t S16(int v) { return static_cast<int16_t>(v); }
@@ -253,11 +246,7 @@ int CContainerWidget::OnKeyEvent(uint32_t id, uintptr_t p1, uintptr_t p2) {
 int CContainerWidget::OnInputEvent(uint32_t id, uintptr_t p1, uintptr_t p2) { return CContainerWidget::OnKeyEvent(id, p1, p2); }
 
 int CContainerWidget::OnMouseEvent(uint32_t id, uintptr_t p1, uintptr_t pos) {
-    if (!GetActive() || !GetVisible() || !GetFocusable()) return 0;
-    CRectangle clip;
-    GetClipRect(clip);
-    if (!CRectUtil::HitTest(clip, static_cast<int16_t>(pos & 0xFFFF), static_cast<int16_t>((pos >> 16) & 0xFFFF)))
-        return 0;
+    if (!TakesPointerAt(pos)) return 0;
     int result = 0;
     if (id == EVENT_POINTER_PRESSED) {
         for (CUIWidget* c = GetFirstChild(); c; c = GetNextChild(c)) {
@@ -362,7 +351,7 @@ int CVerticalContainerWidget::ArrowHeight(ICRenderSurface* arrow) const {
 }
 
 int CVerticalContainerWidget::LayoutChildren(int startY, bool endOnOverflow) {
-    unsigned targetW = 0, targetH = 0;
+    int targetW = 0, targetH = 0;
     TargetSize(targetW, targetH);
     const int inner = m_rect.height - m_topInset - m_bottomInset;
     const bool hasIndicator = m_pSlider || (m_pUpArrow && m_pDownArrow);
@@ -378,7 +367,7 @@ int CVerticalContainerWidget::LayoutChildren(int startY, bool endOnOverflow) {
         }
         c->SetRect(CRectangle(S16(m_horizontalInset), S16(y), S16(w), S16(h)));
         int ch = c->GetContentHeight();
-        if (ch < 0) ch = static_cast<int>(targetH * 3 / 4);
+        if (ch < 0) ch = targetH * 3 / 4;
         c->SetRect(CRectangle(S16(m_horizontalInset), S16(y), S16(w), S16(ch)));
         y += ch;
         if (endOnOverflow && hasIndicator && y > inner) {
@@ -390,7 +379,7 @@ int CVerticalContainerWidget::LayoutChildren(int startY, bool endOnOverflow) {
 }
 
 void CVerticalContainerWidget::Layout() {
-    unsigned targetW = 0, targetH = 0;
+    int targetW = 0, targetH = 0;
     TargetSize(targetW, targetH);
     m_arrowGap = static_cast<int>(targetH / kArrowGapDivisor);
     m_overflow = 0;

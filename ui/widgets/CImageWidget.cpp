@@ -1,22 +1,17 @@
 #include "ui/widgets/CImageWidget.h"
 
-#include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
 #include "ui/CGameLink.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
 
 void ScreenSize(int& w, int& h) {
     if (CGameLink::GetScreenSize(w, h)) return;
     // Before the game context exists the render target stands in for the screen.
-    unsigned tw = 0, th = 0;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (target) target->GetWidthAndHeight(tw, th);
-    w = static_cast<int>(tw);
-    h = static_cast<int>(th);
+    widgetdraw::TargetSize(w, h);
 }
 
 }  // namespace

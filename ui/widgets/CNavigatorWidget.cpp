@@ -132,12 +132,7 @@ int CNavigatorWidget::OnInputEvent(uint32_t id, uintptr_t, uintptr_t) {
 }
 
 int CNavigatorWidget::OnMouseEvent(uint32_t id, uintptr_t, uintptr_t pos) {
-    if (!GetActive() || !GetVisible() || !GetFocusable()) return 0;
-    const int x = static_cast<int16_t>(pos & 0xFFFF);
-    const int y = static_cast<int16_t>(pos >> 16);
-    CRectangle clip;
-    GetClipRect(clip);
-    if (!CRectUtil::HitTest(clip, x, y)) return 0;
+    if (!TakesPointerAt(pos)) return 0;
     int result = 0;
     if (id == EVENT_POINTER_PRESSED) {
         SetFocus(1);
@@ -146,8 +141,8 @@ int CNavigatorWidget::OnMouseEvent(uint32_t id, uintptr_t, uintptr_t pos) {
         CRectangle root;
         int parentX = 0, parentY = 0, ownX = 0, ownY = 0;
         GetDrawOffset(this, root, parentX, parentY, ownX, ownY);
-        const int lx = x - ownX;
-        const int ly = y - ownY;
+        const int lx = PointerX(pos) - ownX;
+        const int ly = PointerY(pos) - ownY;
         if (CRectUtil::HitTest(m_leftArrow, lx, ly))
             Move(-1);
         else if (CRectUtil::HitTest(m_rightArrow, lx, ly))

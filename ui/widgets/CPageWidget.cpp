@@ -127,12 +127,9 @@ int CPageWidget::OnInputEvent(uint32_t id, uintptr_t p1, uintptr_t p2) {
 }
 
 int CPageWidget::OnMouseEvent(uint32_t id, uintptr_t p1, uintptr_t pos) {
-    if (!GetActive() || !GetVisible() || !GetFocusable()) return 0;
-    const int x = static_cast<int16_t>(pos & 0xFFFF);
-    const int y = static_cast<int16_t>((pos >> 16) & 0xFFFF);
-    CRectangle clip;
-    GetClipRect(clip);
-    if (!CRectUtil::HitTest(clip, x, y)) return 0;
+    if (!TakesPointerAt(pos)) return 0;
+    const int x = PointerX(pos);
+    const int y = PointerY(pos);
     int result = 0;
     switch (id) {
     case EVENT_POINTER_PRESSED: {

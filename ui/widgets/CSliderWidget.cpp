@@ -1,24 +1,16 @@
 #include "ui/widgets/CSliderWidget.h"
 
-#include "graphics/device/ICGraphics.h"
-#include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CTextParser.h"
 #include "graphics/render2d/ICGraphics2d.h"
 #include "platform/core/CApplet.h"
 #include "platform/core/ICCore.h"
+#include "ui/widgets/SurfaceDrawing.h"
 
 namespace {
 
 // The thinnest thumb is an eighth of the target's length.
 const int kMinThumbShift = 3;
 const int kFallbackSliderWidth = 6;
-
-void TargetSize(unsigned& w, unsigned& h) {
-    w = h = 0;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (target) target->GetWidthAndHeight(w, h);
-}
 
 }  // namespace
 
@@ -64,8 +56,8 @@ void CSliderWidget::Paint() {
     if (!GetTransparent())
         CDrawUtil::Fill(0, 0, m_rect.width, m_rect.height, m_backgroundColor, ICGraphics2d::Primitive_Rectangles);
     if (m_page <= 0 || m_range <= 0 || m_position < 0 || m_position > m_range) return;
-    unsigned targetW = 0, targetH = 0;
-    TargetSize(targetW, targetH);
+    int targetW = 0, targetH = 0;
+    widgetdraw::TargetSize(targetW, targetH);
     const bool vertical = m_orientation == 0;
     const int e = vertical ? m_width - 2 : m_rect.width - 2;
     const int d = vertical ? m_rect.height - 2 : m_width - 2;
@@ -73,13 +65,13 @@ void CSliderWidget::Paint() {
     const int64_t sum = static_cast<int64_t>(m_page) + m_range;
     if (vertical) {
         int length = static_cast<int>(static_cast<int64_t>(d) * m_page / sum);
-        const int least = static_cast<int>(targetH >> kMinThumbShift);
+        const int least = targetH >> kMinThumbShift;
         if (length < least) length = least;
         const int offset = static_cast<int>(static_cast<int64_t>(d - length) * m_position / m_range) + 1;
         CDrawUtil::Fill(1, offset, 1 + e, offset + length, m_foregroundColor, ICGraphics2d::Primitive_Rectangles);
     } else {
         int length = static_cast<int>(static_cast<int64_t>(e) * m_page / sum);
-        const int least = static_cast<int>(targetW >> kMinThumbShift);
+        const int least = targetW >> kMinThumbShift;
         if (length < least) length = least;
         const int offset = static_cast<int>(static_cast<int64_t>(e - length) * m_position / m_range) + 1;
         CDrawUtil::Fill(offset, 1, offset + length, 1 + d, m_foregroundColor, ICGraphics2d::Primitive_Rectangles);

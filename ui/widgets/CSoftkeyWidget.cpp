@@ -168,8 +168,8 @@ void CSoftkeyWidget::Paint() {
 
 int CSoftkeyWidget::OnMouseEvent(uint32_t id, uintptr_t, uintptr_t pos) {
     if (!GetActive() || !GetVisible()) return 0;
-    const int px = static_cast<int16_t>(pos & 0xFFFF);
-    const int py = static_cast<int16_t>((pos >> 16) & 0xFFFF);
+    const int px = PointerX(pos);
+    const int py = PointerY(pos);
     CRectangle clip;
     GetClipRect(clip);
     int result = 0;

@@ -112,13 +112,15 @@ int CUIWidget::OnTouchEvent(uint32_t id, uintptr_t, uintptr_t p2) {
     return OnMouseEvent(pointerId, 0, y << 16 | x);
 }
 
-int CUIWidget::OnMouseEvent(uint32_t id, uintptr_t, uintptr_t pos) {
-    if (!GetActive() || !GetVisible() || !GetFocusable()) return 0;
-    const int x = static_cast<int16_t>(pos & 0xFFFF);
-    const int y = static_cast<int16_t>(pos >> 16);
+bool CUIWidget::TakesPointerAt(uintptr_t pos) {
+    if (!GetActive() || !GetVisible() || !GetFocusable()) return false;
     CRectangle clip;
     GetClipRect(clip);
-    if (!CRectUtil::HitTest(clip, x, y)) return 0;
+    return CRectUtil::HitTest(clip, PointerX(pos), PointerY(pos)) != 0;
+}
+
+int CUIWidget::OnMouseEvent(uint32_t id, uintptr_t, uintptr_t pos) {
+    if (!TakesPointerAt(pos)) return 0;
     if (id == EVENT_POINTER_PRESSED) {
         OnSetDirty();
         return 1;

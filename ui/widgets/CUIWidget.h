@@ -72,6 +72,15 @@ public:
     // widget; nothing when the pool or the registry is missing.
     void PostEvent(uint32_t id, uintptr_t p1, uintptr_t p2);
 
+protected:
+    // A pointer position packs y << 16 | x, each a signed 16-bit value.
+    static int PointerX(uintptr_t pos) { return static_cast<int16_t>(pos & 0xFFFF); }
+    static int PointerY(uintptr_t pos) { return static_cast<int16_t>((pos >> 16) & 0xFFFF); }
+    // Whether the widget takes a pointer event at pos: active, visible and
+    // focusable, with the position inside its clip rectangle.
+    bool TakesPointerAt(uintptr_t pos);
+
+public:
     uint32_t m_backgroundColor = 0xFF000000;
     uint32_t m_foregroundColor = 0xFFFFFFFF;
     uint32_t m_highlightColor = 0xFFFFFFFF;

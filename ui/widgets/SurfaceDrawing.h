@@ -1,6 +1,8 @@
 #pragma once
-// How the widgets measure and draw their picture surfaces: whole pixels, no
-// flip, and no surface (or no 2D device) is simply nothing.
+// How the widgets and screens measure and draw their picture surfaces and the
+// render target: whole pixels, no flip, and no surface (or no device) is simply
+// nothing.
+#include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/ICGraphics2d.h"
 
@@ -12,6 +14,12 @@ inline void SurfaceSize(ICRenderSurface* s, int& w, int& h) {
     if (s) s->GetWidthAndHeight(uw, uh);
     w = static_cast<int>(uw);
     h = static_cast<int>(uh);
+}
+
+// The size of the device's render target; 0 x 0 without a device or a target.
+inline void TargetSize(int& w, int& h) {
+    ICGraphics* device = ICGraphics::GetInstance();
+    SurfaceSize(device ? device->GetTargetSurface() : nullptr, w, h);
 }
 
 // The surface with its top-left corner at (x, y).

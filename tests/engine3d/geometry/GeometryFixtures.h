@@ -37,6 +37,19 @@ protected:
     std::vector<CkvObject3D*> m_held;
 };
 
+// Public result codes of the C interface.
+constexpr uint32_t kArgument = 0x1000D;
+constexpr uint32_t kNull = 0x1000E;
+constexpr uint32_t kRange = 0x10007;
+constexpr uint32_t kState = 0x1000C;
+
+// A new object by public class id, through the C interface; the test releases it.
+inline SkvHandle* NewHandle(int32_t publicId) {
+    SkvHandle* h = nullptr;
+    EXPECT_EQ(velmor_createObject(publicId, &h), 0u);
+    return h;
+}
+
 // A 16-bit (or byte) array of n vertices with the values given, in order.
 inline CkvVertexArray* MakeArray(int32_t components, int32_t size, const std::vector<int32_t>& values) {
     CkvVertexArray* a = new CkvVertexArray();

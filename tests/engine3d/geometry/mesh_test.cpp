@@ -10,16 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kArgument = 0x1000D;
-constexpr uint32_t kNull = 0x1000E;
-constexpr uint32_t kRange = 0x10007;
-
-SkvHandle* NewHandle(int32_t publicId) {
-    SkvHandle* h = nullptr;
-    EXPECT_EQ(velmor_createObject(publicId, &h), 0u);
-    return h;
-}
-
 CkvVertexBuffer* BufferWith(CkvVertexArray* positions, CkvVertexArray* normals = nullptr,
                             CkvVertexArray* colors = nullptr) {
     CkvVertexBuffer* vb = new CkvVertexBuffer();

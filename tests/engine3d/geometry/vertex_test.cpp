@@ -8,17 +8,6 @@
 
 namespace {
 
-SkvHandle* NewHandle(int32_t publicId) {
-    SkvHandle* h = nullptr;
-    EXPECT_EQ(velmor_createObject(publicId, &h), 0u);
-    return h;
-}
-
-constexpr uint32_t kArgument = 0x1000D;
-constexpr uint32_t kNull = 0x1000E;
-constexpr uint32_t kRange = 0x10007;
-constexpr uint32_t kState = 0x1000C;
-
 // ---- Vertex array ----
 
 TEST_F(GeometryTest, VertexArrayInitializeRefusesBadDimensions) {

@@ -6,46 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "engine3d/host/CVelmor.h"
+#include "VelmorOnDevice.h"
 #include "engine3d/host/kvglruntime.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "platform/core/CApp.h"
-#include "platform/resource/CBigFileReader.h"
-#include "platform/resource/CResourceManager.h"
-#include "support/DeviceFixture.h"
-#include "support/TempDir.h"
-#include "tools/mkpack/PackBuilder.h"
 
 namespace {
 
 // Rendering into an engine image through a framework surface, read back with
 // glReadPixels: the device, a resource manager to hold the surfaces and the
 // wrapper over real GL.
-class GlImageTest : public ::testing::Test {
+class GlImageTest : public VelmorOnDeviceTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(env.glOk());
-        ASSERT_NE(env.StartDevice(), nullptr);
-        mkpack::BuildResult built;
-        ASSERT_TRUE(mkpack::BuildPack("resource 1 CBinary str=\"x\"\n", dir.path(), built)) << built.error;
-        const std::string pack = dir.write("t.big", std::string(built.pack.begin(), built.pack.end()));
-        ASSERT_EQ(reader.Open(pack.c_str()), 1);
-        ASSERT_EQ(manager.Init(reader, 500, 33, 1), 1);
-        env.app()->m_pResourceManager = &manager;
-        velmor = CVelmor::GetInstance();
-        ASSERT_NE(velmor, nullptr);
-    }
-    void TearDown() override {
-        delete velmor;
-        env.app()->m_pResourceManager = nullptr;
-        manager.Destroy();
-        reader.Close();
-    }
-    DeviceEnvironment env{64, 64};
-    TempDir dir;
-    CBigFileReader reader;
-    CResourceManager_v1 manager;
-    CVelmor* velmor = nullptr;
+    GlImageTest() : VelmorOnDeviceTest(64, 64) {}
 };
 
 TEST_F(GlImageTest, ReadBackFlipsRowsAndRestoresTheTarget) {

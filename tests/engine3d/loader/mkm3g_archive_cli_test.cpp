@@ -2,18 +2,11 @@
 
 #include <string>
 
-#include "support/Shell.h"
+#include "Mkm3gCli.h"
 #include "support/TempDir.h"
 #include "tools/mkm3g/ArchiveWriter.h"
 
 namespace {
-
-// Runs mkm3g with the arguments; the output and the exit status.
-std::string RunMkm3g(const std::string& args, int& status) {
-    const RunResult r = Shell(std::string(MKM3G_PATH) + " " + args + " 2>&1");
-    status = r.status;
-    return r.output;
-}
 
 TEST(Mkm3gArchive, WritesAndListsMembers) {
     TempDir dir;

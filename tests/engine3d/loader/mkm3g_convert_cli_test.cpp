@@ -1,7 +1,5 @@
 // The converter through the program: a small glTF written here is converted,
 // loaded with the engine's Loader and walked.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <set>
 
 #include "LoaderFixture.h"
+#include "Mkm3gCli.h"
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvTexture2D.h"
 #include "engine3d/geometry/CkvMesh.h"
@@ -23,17 +22,6 @@
 #include "engine3d/scene/CkvGroup.h"
 
 namespace {
-
-std::string RunMkm3g(const std::string& args, int& status) {
-    const std::string command = std::string(MKM3G_PATH) + " " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (p && std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    const int rc = p ? pclose(p) : -1;
-    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
 
 std::string Base64(const std::vector<uint8_t>& b) {
     static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../host/VelmorOnDevice.h"
 #include "../scene/SceneGraphFixture.h"
 #include "engine3d/appearance/CkvImage2D.h"
 #include "engine3d/host/CVelmor.h"
@@ -17,12 +18,7 @@
 #include "engine3d/scene/CkvGroup.h"
 #include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
-#include "platform/resource/CBigFileReader.h"
-#include "platform/resource/CResourceManager.h"
-#include "support/DeviceFixture.h"
 #include "support/GlContext.h"
-#include "support/TempDir.h"
-#include "tools/mkpack/PackBuilder.h"
 
 namespace {
 struct GlRect {
@@ -96,14 +92,15 @@ TEST_F(Graphics3DGlTest, ViewportScissorAndModeReadBack) {
     ASSERT_EQ(graphics3d_setCroppedBackBufferData(g, c.w, c.h, nullptr, 0, c.crop.x, c.crop.y, c.crop.width,
                                                   c.crop.height),
               0u);
-    if (c.orientation) ASSERT_EQ(graphics3d_setOrientation(g, c.orientation), 0u);
-    if (c.setViewport)
+    if (c.orientation) { ASSERT_EQ(graphics3d_setOrientation(g, c.orientation), 0u); }
+    if (c.setViewport) {
       ASSERT_EQ(graphics3d_setViewport(g, c.viewport.x, c.viewport.y, c.viewport.width, c.viewport.height), 0u);
+    }
     glEnable(GL_SCISSOR_TEST);
     ASSERT_EQ(graphics3d_clear(g, colourOnly), 0u);
     EXPECT_EQ(ReadViewport(), c.glViewport);
     EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE, c.scissorOn);
-    if (c.scissorOn) EXPECT_EQ(ReadScissor(), c.glScissor);
+    if (c.scissorOn) { EXPECT_EQ(ReadScissor(), c.glScissor); }
     EXPECT_EQ(G()->m_scissorMode, c.mode);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
@@ -181,19 +178,11 @@ TEST_F(Graphics3DGlTest, ClearBuffersDeletesTheEngineTextures) {
 }
 
 // The wrapper and image targets on the device's GL, as the game uses them.
-class Graphics3DTargetTest : public ::testing::Test {
+class Graphics3DTargetTest : public VelmorOnDeviceTest {
 protected:
+  Graphics3DTargetTest() : VelmorOnDeviceTest(480, 320) {}
   void SetUp() override {
-    ASSERT_TRUE(env.glOk());
-    ASSERT_NE(env.StartDevice(), nullptr);
-    mkpack::BuildResult built;
-    ASSERT_TRUE(mkpack::BuildPack("resource 1 CBinary str=\"x\"\n", dir.path(), built)) << built.error;
-    const std::string pack = dir.write("t.big", std::string(built.pack.begin(), built.pack.end()));
-    ASSERT_EQ(reader.Open(pack.c_str()), 1);
-    ASSERT_EQ(manager.Init(reader, 500, 33, 1), 1);
-    env.app()->m_pResourceManager = &manager;
-    velmor = CVelmor::GetInstance();
-    ASSERT_NE(velmor, nullptr);
+    ASSERT_NO_FATAL_FAILURE(VelmorOnDeviceTest::SetUp());
     wrapper = velmor->GetGraphics3D();
     ASSERT_NE(wrapper, nullptr);
     g = wrapper->GetHandle();
@@ -201,10 +190,7 @@ protected:
   }
   void TearDown() override {
     for (SkvHandle* h : handles) velmorhandle_Release(h);
-    delete velmor;
-    env.app()->m_pResourceManager = nullptr;
-    manager.Destroy();
-    reader.Close();
+    VelmorOnDeviceTest::TearDown();
   }
   SkvHandle* New(int32_t id) {
     SkvHandle* h = nullptr;
@@ -219,11 +205,6 @@ protected:
   }
   static uint8_t* Pixels(SkvHandle* image) { return static_cast<CkvImage2D*>(CkvObject3D::fromHandle(image))->getPixelPointer(); }
 
-  DeviceEnvironment env{480, 320};
-  TempDir dir;
-  CBigFileReader reader;
-  CResourceManager_v1 manager;
-  CVelmor* velmor = nullptr;
   CVelmorGraphics3D* wrapper = nullptr;
   SkvHandle* g = nullptr;
   std::vector<SkvHandle*> handles;
@@ -331,8 +312,8 @@ TEST_F(Graphics3DTargetTest, BackBufferRectangleKeepsTheCameraAspect) {
   };
   for (const Case& c : cases) {
     SkvHandle* camera = New(PUB_CAMERA);
-    if (c.kind == 1) ASSERT_EQ(camera_setPerspective(camera, 60.0f, c.aspect, 1.0f, 10.0f), 0u);
-    if (c.kind == 2) ASSERT_EQ(camera_setParallel(camera, 2.0f, c.aspect, 1.0f, 10.0f), 0u);
+    if (c.kind == 1) { ASSERT_EQ(camera_setPerspective(camera, 60.0f, c.aspect, 1.0f, 10.0f), 0u); }
+    if (c.kind == 2) { ASSERT_EQ(camera_setParallel(camera, 2.0f, c.aspect, 1.0f, 10.0f), 0u); }
     const CRectangle r = CVelmor::InitBackBufferWithCamera(camera, c.fill);
     EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
               (std::vector<int>{c.expected.x, c.expected.y, c.expected.width, c.expected.height}))

@@ -99,7 +99,7 @@ protected:
     EXPECT_EQ(mesh_initializeSingleSubmesh(mesh, QuadBuffer(colour), Strip(), appearance), 0u);
     const float t[3] = {x, y, z};
     EXPECT_EQ(transformable_setTranslation(mesh, t), 0u);
-    if (parent) EXPECT_EQ(group_addChild(parent, mesh), 0u);
+    if (parent) { EXPECT_EQ(group_addChild(parent, mesh), 0u); }
     return mesh;
   }
   SkvHandle* Compositing(int32_t blending, bool depthTest = true) {

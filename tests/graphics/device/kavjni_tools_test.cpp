@@ -6,6 +6,7 @@
 #include "support/GlReadback.h"
 #include "platform/android/kavjni_globals.h"
 #include "support/GlContext.h"
+#include "support/ScreenGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +14,6 @@
 #include <string>
 
 namespace {
-
-// The host binding's screen globals for one physical size, put back afterwards.
-class ScreenGlobals {
-public:
-    ScreenGlobals(int width, int height, int offsetX = 0, int offsetY = 0)
-        : m_saved{__kavjni_real_width,      __kavjni_real_height,       __kavjni_upscale_factor_x,
-                  __kavjni_upscale_factor_y, __kavjni_screen_offset_x, __kavjni_screen_offset_y} {
-        const KavScreenScale scale = kavjni_computeScreenScale(width, height);
-        __kavjni_real_width = width;
-        __kavjni_real_height = height;
-        __kavjni_upscale_factor_x = scale.upX;
-        __kavjni_upscale_factor_y = scale.upY;
-        __kavjni_screen_offset_x = offsetX;
-        __kavjni_screen_offset_y = offsetY;
-        logicalWidth = scale.logicalWidth;
-        logicalHeight = scale.logicalHeight;
-    }
-    ~ScreenGlobals() {
-        __kavjni_real_width = m_saved[0];
-        __kavjni_real_height = m_saved[1];
-        __kavjni_upscale_factor_x = m_saved[2];
-        __kavjni_upscale_factor_y = m_saved[3];
-        __kavjni_screen_offset_x = m_saved[4];
-        __kavjni_screen_offset_y = m_saved[5];
-    }
-    int logicalWidth = 0;
-    int logicalHeight = 0;
-
-private:
-    int m_saved[6];
-};
 
 double FromFixed(GLfixed v) { return v / 65536.0; }
 

@@ -15,10 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -45,19 +41,6 @@ VmpDeviceInfo Info() {
 }
 
 std::vector<unsigned char> Bytes(const unsigned char* p, uint32_t n) { return std::vector<unsigned char>(p, p + n); }
-
-// A port on 127.0.0.1 that nothing listens on.
-int RefusingPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::string HttpReply(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -226,7 +209,7 @@ TEST_F(Packet, ErrorMessageText) {
 }
 
 TEST_F(Packet, RawTransportRetriesARefusedConnection) {
-    const int port = RefusingPort();
+    const int port = ClosedLoopbackPort();
     ASSERT_EQ(m_pNet->SendPacketSync(HNET_PROTOCOL_RAW, 88, 87, Url(port).c_str(), 0, 0, 0, 3, nullptr, 0,
                                      m_payload, 10),
               0);

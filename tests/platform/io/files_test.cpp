@@ -4,7 +4,6 @@
 #include "platform/io/CFileInputStream.h"
 #include "platform/io/CFileOutputStream.h"
 #include "platform/io/CFileUtil.h"
-#include "platform/core/CHash.h"
 #include "platform/io/ICFile.h"
 #include "platform/io/ICFileMgr.h"
 #include "platform/android/CFileMgr_Android.h"
@@ -39,14 +38,11 @@ protected:
     void SetUp() override {
         SetStorage(dir.path());
         app = new BareApp();
-        app->m_pSingletonTable = new CHash();
-        app->m_pSingletonTable->Init(20, 20, 1);
-        CApplet::m_pApp = app;
+        InstallBareApp(app);
     }
 
     void TearDown() override {
-        delete app;  // deletes the file manager with the other singletons
-        CApplet::m_pApp = nullptr;
+        RemoveBareApp(app);  // deletes the file manager with the other singletons
         CFileMgr_Android::sm_resourceFileDescriptor = 0;
         CFile_Android::sm_resourceFileOffset = 0;
         CFile_Android::sm_resourceFileLength = 0;

@@ -164,15 +164,6 @@ int StepUntilDone(ICSocket& socket, int elapsedMs, int maxUpdates = 3000) {
     return -1;
 }
 
-// A port on 127.0.0.1 that nothing listens on.
-uint16_t ClosedPort() {
-    uint16_t port = 0;
-    const int fd = ListenOnLoopback(1, &port);
-    if (fd >= 0)
-        close(fd);
-    return port;
-}
-
 class Socket : public ::testing::Test {
 protected:
     void Connect(CSocket_Android& socket, uint16_t port) {
@@ -306,7 +297,7 @@ TEST_F(Socket, ConnectThatNeverCompletesTimesOut) {
 TEST_F(Socket, ConnectFailures) {
     CSocket_Android socket;
     // A refused connect also makes the socket writable; it must not count as connected.
-    ASSERT_EQ(socket.Connect(ICSocket::PROTOCOL_TCP, kLoopback, ClosedPort(), 5000), 0);
+    ASSERT_EQ(socket.Connect(ICSocket::PROTOCOL_TCP, kLoopback, ClosedLoopbackPort(), 5000), 0);
     ASSERT_GT(StepUntilDone(socket, 10), 0);
     EXPECT_EQ(socket.GetError(), ICSocket::ERROR_CONNECT);
     EXPECT_EQ(socket.GetSocketError(), ECONNREFUSED);

@@ -195,7 +195,7 @@ TEST_P(AggregateFormTest, MembersAreFoundInEveryForm) {
     EXPECT_EQ(reader.GetMimeKey(static_cast<int>(Member(5, 101))), form.keys ? 0x374F8659u : 0u);
     // Back to the first member after the last one.
     EXPECT_EQ(Fetch(reader, Member(5, 100)), "m100");
-    if (form.large) EXPECT_EQ(Fetch(reader, Member(5, 99)), Pattern(300000));
+    if (form.large) { EXPECT_EQ(Fetch(reader, Member(5, 99)), Pattern(300000)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AggregateFormTest,

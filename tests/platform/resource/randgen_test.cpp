@@ -1,9 +1,7 @@
 // The MT19937 generator, the seeded bit source and CRC-32.
-#include "platform/core/CApp.h"
-#include "platform/core/CApplet.h"
 #include "platform/resource/CCrc32.h"
-#include "platform/core/CHash.h"
 #include "platform/resource/CRandGen.h"
+#include "support/BareApp.h"
 
 #include <gtest/gtest.h>
 
@@ -40,17 +38,8 @@ TEST(RandGenTest, Ranges) {
 }
 
 TEST(RandGenTest, SingletonsEnterTheApplicationsTable) {
-    class App : public CApp {
-        int OnInit() override { return 0; }
-        void OnFree() override {}
-        void OnTimer() override {}
-        void OnSystemEvent(uint32_t, uint32_t, uint32_t) override {}
-        void OnPause() override {}
-    };
-    App* app = new App();
-    CApplet::m_pApp = app;
-    app->m_pSingletonTable = new CHash();
-    ASSERT_EQ(app->m_pSingletonTable->Init(20, 20, 1), 1);
+    BareApp* app = new BareApp();
+    ASSERT_EQ(InstallBareApp(app), 1);
     CRandGen* gen = CRandGen::GetInstance();
     EXPECT_EQ(CRandGen::GetInstance(), gen);
     EXPECT_EQ(CSingleton::GetFromSingletonTable(SINGLETON_RAND_GEN), gen);
@@ -58,8 +47,7 @@ TEST(RandGenTest, SingletonsEnterTheApplicationsTable) {
     EXPECT_EQ(CCrc32::GetInstance(), crc);
     delete gen;
     EXPECT_EQ(CSingleton::GetFromSingletonTable(SINGLETON_RAND_GEN), nullptr);
-    delete app;  // deletes the CRC singleton with the table
-    CApplet::m_pApp = nullptr;
+    RemoveBareApp(app);  // deletes the CRC singleton with the table
 }
 
 TEST(SyncRandTest, SamplesFromTheSeedBits) {
