@@ -24,6 +24,7 @@ if [ "$mode" = all ]; then
   scripts/deps.sh
   log=$(cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON 2>&1) || { printf '%s\n' "$log" >&2; exit 1; }
   cmake --build build/asan
+  rm -f build/asan/Testing/Temporary/LastTestsFailed.log
   ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || native_rc=$?
   scripts/fuzz-replay.sh || native_rc=$?
 fi
@@ -60,6 +61,18 @@ fi
 ctest --test-dir build/arm -LE gl --output-on-failure -j"$(nproc)" --timeout 300 || arm_rc=$?
 
 if [ "$native_rc" -ne 0 ]; then
+  # The ARM lane's output has pushed the native failures far up: name them again
+  # last, with the end of a second run of each (which only informs; the suite
+  # has failed either way).
+  failed_log=build/asan/Testing/Temporary/LastTestsFailed.log
+  if [ -s "$failed_log" ]; then
+    echo "native tests that failed:" >&2
+    cut -d: -f2- "$failed_log" >&2
+    cut -d: -f1 "$failed_log" | head -n 5 | while read -r number; do
+      echo "--- test #$number run again:" >&2
+      ctest --test-dir build/asan -I "$number,$number" --output-on-failure 2>&1 | tail -n 25 >&2 || true
+    done
+  fi
   echo "native suite failed" >&2
   exit "$native_rc"
 fi

@@ -382,9 +382,9 @@ TEST_F(HostRun, RealModuleRunsHeadlessWithShotsAndAudio) {
     EXPECT_NE(run.err.find("KavGame"), std::string::npos) << run.err;
 }
 
-// The stand-in application's test screen, compared with the image stored in
-// tests/host/golden/ within a few levels per channel (see support/GoldenImage.h and
-// tests/host/golden/README.md).
+// The stand-in application's test screen over the 3D world, compared with the
+// image stored in tests/host/golden/ with the allowances of a world frame (see
+// support/GoldenImage.h and tests/host/golden/README.md).
 TEST_F(HostRun, RealModuleDrawsTheTestScreen) {
     for (const char* size : {"480x320", "320x480"}) {
         SCOPED_TRACE(size);
@@ -396,7 +396,7 @@ TEST_F(HostRun, RealModuleDrawsTheTestScreen) {
         const std::string shot = shots + "/frame-000002.png";
         golden::Image actual;
         ASSERT_TRUE(golden::ReadPng(shot, actual)) << shot;
-        golden::Check(HOST_GOLDEN_DIR, std::string("test_screen_") + size, actual);
+        golden::CheckWorld(HOST_GOLDEN_DIR, std::string("test_screen_") + size, actual);
     }
 }
 

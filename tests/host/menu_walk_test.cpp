@@ -46,7 +46,7 @@ TEST(HostMenuWalk, EachScreenMatchesItsStoredImage) {
             ASSERT_TRUE(golden::ReadPng(dir.file(std::string("shots/") + shot + ".png"), actual)) << shot;
             for (size_t i = 3; i < actual.rgba.size(); i += 4) actual.rgba[i] = 255;
             const std::string name = std::string("menu_walk_") + shot + "_" + size.text;
-            golden::Check(HOST_GOLDEN_DIR, name, actual);
+            golden::CheckWorld(HOST_GOLDEN_DIR, name, actual);
         }
     }
 }

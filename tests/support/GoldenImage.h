@@ -68,15 +68,47 @@ inline Image FromBottomUp(int width, int height, const std::vector<uint8_t>& bot
 // The frame of the context, top row first, alpha made opaque.
 inline Image ReadFrame(const GlContext& gl) { return FromBottomUp(gl.width(), gl.height(), gl.readPixels()); }
 
-// Pixels further apart than the tolerance in any channel; the difference image
-// shows them in red over a dimmed copy of the expected image.
-inline int Compare(const Image& expected, const Image& actual, Image& diff, int tolerance) {
+// How far apart two pixels are: the largest difference of a colour channel.
+inline int Distance(const Image& a, size_t i, const Image& b, size_t j) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[j + c])));
+    return worst;
+}
+
+// Frames with 3D geometry (see CheckWorld): the rasteriser's code differs with
+// the CPU it runs on (vector width, rounding of its interpolation), so a lit or
+// filtered colour can come out one step of an RGB565 channel apart (up to 9
+// levels once widened to 8 bits), and a triangle edge or a texel boundary can
+// land one pixel over: a pixel counts as different only when no stored pixel
+// within the reach matches it within the world tolerance. Where filtering of a
+// far, steep surface (the ground at the horizon) picks its level of detail the
+// other way, a lone pixel can still differ: up to kWorldStrays of them pass.
+constexpr int kWorldTolerance = 9;
+constexpr int kWorldReach = 1;
+constexpr int kWorldStrays = 8;
+
+// True when some pixel of expected within reach of (x, y) matches actual's pixel
+// there within the tolerance.
+inline bool MatchesNearby(const Image& expected, const Image& actual, int x, int y, int tolerance, int reach) {
+    const size_t at = (static_cast<size_t>(y) * actual.width + x) * 4;
+    for (int ny = std::max(0, y - reach); ny <= std::min(expected.height - 1, y + reach); ++ny)
+        for (int nx = std::max(0, x - reach); nx <= std::min(expected.width - 1, x + reach); ++nx)
+            if (Distance(expected, (static_cast<size_t>(ny) * expected.width + nx) * 4, actual, at) <= tolerance)
+                return true;
+    return false;
+}
+
+// Pixels further apart than the tolerance in any channel (with a reach, and no
+// match near them either); the difference image shows them in red over a dimmed
+// copy of the expected image.
+inline int Compare(const Image& expected, const Image& actual, Image& diff, int tolerance, int reach = 0) {
     diff = actual;
     int bad = 0;
     for (size_t i = 0; i < actual.rgba.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(expected.rgba[i + c]) - int(actual.rgba[i + c])));
-        if (worst > tolerance) {
+        const int x = static_cast<int>(i / 4 % static_cast<size_t>(actual.width));
+        const int y = static_cast<int>(i / 4 / static_cast<size_t>(actual.width));
+        if (Distance(expected, i, actual, i) > tolerance &&
+            (reach == 0 || !MatchesNearby(expected, actual, x, y, tolerance, reach))) {
             ++bad;
             diff.rgba[i] = 255;
             diff.rgba[i + 1] = diff.rgba[i + 2] = 0;
@@ -88,10 +120,10 @@ inline int Compare(const Image& expected, const Image& actual, Image& diff, int 
     return bad;
 }
 
-// "" when actual matches the stored image dir/NAME.png within the tolerance (or
-// was recorded there), else why not.
+// "" when actual matches the stored image dir/NAME.png within the tolerance and
+// reach, but for at most `strays` pixels (or was recorded there), else why not.
 inline std::string Mismatch(const std::string& dir, const std::string& name, const Image& actual,
-                            int tolerance = kTolerance) {
+                            int tolerance = kTolerance, int reach = 0, int strays = 0) {
     const std::string stored = dir + "/" + name + ".png";
     const char* record = std::getenv("GAME_RECORD_GOLDEN");
     if (record && std::string(record) == "1") return WritePng(stored, actual) ? "" : "cannot write " + stored;
@@ -101,8 +133,8 @@ inline std::string Mismatch(const std::string& dir, const std::string& name, con
         return name + ": size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + " against " +
                std::to_string(expected.width) + "x" + std::to_string(expected.height);
     Image diff;
-    const int bad = Compare(expected, actual, diff, tolerance);
-    if (bad == 0) return "";
+    const int bad = Compare(expected, actual, diff, tolerance, reach);
+    if (bad <= strays) return "";
     mkdir("golden-out", 0755);
     WritePng("golden-out/" + name + ".actual.png", actual);
     WritePng("golden-out/" + name + ".diff.png", diff);
@@ -112,9 +144,14 @@ inline std::string Mismatch(const std::string& dir, const std::string& name, con
 
 // The same as a test expectation.
 inline void Check(const std::string& dir, const std::string& name, const Image& actual,
-                  int tolerance = kTolerance) {
-    const std::string problem = Mismatch(dir, name, actual, tolerance);
+                  int tolerance = kTolerance, int reach = 0, int strays = 0) {
+    const std::string problem = Mismatch(dir, name, actual, tolerance, reach, strays);
     EXPECT_TRUE(problem.empty()) << problem;
+}
+
+// A frame that shows the 3D world, with the allowances above.
+inline void CheckWorld(const std::string& dir, const std::string& name, const Image& actual) {
+    Check(dir, name, actual, kWorldTolerance, kWorldReach, kWorldStrays);
 }
 
 }  // namespace golden
