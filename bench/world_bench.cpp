@@ -1,15 +1,18 @@
-// Loading the demo world from the demo pack through CVelmor::LoadM3GResource, as
-// the stand-in does (pack record read, engine's Loader, first root, with a GL
-// context current, so that the images upload their textures during the load),
-// against zlib's adler32 and uncompress over the same scene file's sections, taken
-// from the same record, in the same run. Each benchmark is repeated with the
-// repetitions interleaved; the report ends with the ratios of the minimum and of
-// the median times.
+// Loading a world through CVelmor::LoadM3GResource, as the stand-in does (pack
+// record read, engine's Loader, first root, with a GL context current, so that the
+// images upload their textures during the load), against zlib's adler32 and
+// uncompress over the same scene file's sections, taken from the same record, in
+// the same run. Two inputs, each from its own pack at the demo world's resource:
+// the demo world, and the large world make_world.py --large writes (where the
+// build had the converter and Python to make it). Each benchmark is repeated with
+// the repetitions interleaved; the report ends, per input, with the ratios of the
+// minimum and of the median times.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -29,8 +32,6 @@ struct SceneInput {
     uint32_t largestSection = 0;
 };
 
-SceneInput g_world;
-
 // Finds the sections of a scene file; false if it is not one.
 bool FindSections(SceneInput& input) {
     const std::vector<uint8_t>& file = input.file;
@@ -48,8 +49,36 @@ bool FindSections(SceneInput& input) {
     return !input.sectionStarts.empty();
 }
 
-// The demo world's resource in the demo pack.
+// The world's resource, in the demo pack and in the large world's pack alike.
 const uint32_t kWorldResource = 3200;
+
+// One input: its pack, opened for the whole run, and the scene file's sections.
+struct WorldInput {
+    const char* name;
+    const char* pack;
+    CBigFileReader reader;
+    CResourceManager_v1 manager;
+    bool opened = false;
+    SceneInput scene;
+};
+
+// Opens the input's pack under a resource manager; false if it does not open.
+bool OpenPack(WorldInput& input) {
+    if (input.reader.Open(input.pack) != 1) return false;
+    input.opened = true;
+    return input.manager.Init(input.reader, CResourceManager::DefaultTableSize,
+                              CResourceManager::DefaultNumOfElementsInInitialAlloc, 1) == 1;
+}
+
+void ClosePack(WorldInput& input) {
+    if (!input.opened) return;
+    input.manager.Destroy();
+    input.reader.Close();
+    input.opened = false;
+}
+
+// Makes the input's pack the one the engine loads from.
+void UsePack(WorldInput& input) { CApplet::m_pApp->m_pResourceManager = &input.manager; }
 
 // Copies the bytes of the world's pack record; false if there are none.
 bool CopyResource(CResourceManager& manager, SceneInput& input) {
@@ -91,27 +120,48 @@ bool ReadWithZlib(const SceneInput& input, std::vector<uint8_t>& out) {
     return true;
 }
 
-void BM_LoadWorld(benchmark::State& state) {
+void BM_LoadWorld(benchmark::State& state, WorldInput* input) {
+    UsePack(*input);
     for (auto _ : state)
         if (!LoadThroughEngine()) {
             state.SkipWithError("load failed");
             break;
         }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(g_world.file.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(input->scene.file.size()));
 }
 
-void BM_InflateWorld(benchmark::State& state) {
-    std::vector<uint8_t> out(g_world.largestSection);
+void BM_InflateWorld(benchmark::State& state, WorldInput* input) {
+    std::vector<uint8_t> out(input->scene.largestSection);
     for (auto _ : state)
-        if (!ReadWithZlib(g_world, out)) {
+        if (!ReadWithZlib(input->scene, out)) {
             state.SkipWithError("inflate failed");
             break;
         }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(g_world.file.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(input->scene.file.size()));
 }
 
-BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InflateWorld)->Unit(benchmark::kMicrosecond);
+// Checks that the input's record is a scene file that loads through the engine,
+// prints its size and registers its two benchmarks; false if it does not load.
+bool PrepareInput(WorldInput& input) {
+    UsePack(input);
+    if (!CopyResource(input.manager, input.scene) || !FindSections(input.scene)) {
+        std::fprintf(stderr, "world_bench: resource %u of %s is not a scene file\n", kWorldResource, input.pack);
+        return false;
+    }
+    if (!LoadThroughEngine()) {
+        std::fprintf(stderr, "world_bench: the %s world did not load through the engine\n", input.name);
+        return false;
+    }
+    std::printf("%s world: %zu bytes, %zu sections, largest %u bytes inflated\n", input.name,
+                input.scene.file.size(), input.scene.sectionStarts.size(), input.scene.largestSection);
+    benchmark::RegisterBenchmark(("BM_LoadWorld/" + std::string(input.name)).c_str(), BM_LoadWorld, &input)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_InflateWorld/" + std::string(input.name)).c_str(), BM_InflateWorld, &input)
+        ->Unit(benchmark::kMicrosecond);
+    return true;
+}
 
 }  // namespace
 
@@ -128,34 +178,43 @@ int main(int argc, char** argv) {
     }
     BareApp* app = new BareApp();
     InstallBareApp(app);
-    CBigFileReader reader;
-    CResourceManager_v1 manager;
-    if (reader.Open(WORLD_BENCH_PACK) != 1 ||
-        manager.Init(reader, CResourceManager::DefaultTableSize, CResourceManager::DefaultNumOfElementsInInitialAlloc,
-                     1) != 1) {
-        std::fprintf(stderr, "world_bench: the demo pack %s did not open\n", WORLD_BENCH_PACK);
-        return 1;
-    }
-    app->m_pResourceManager = &manager;
+    WorldInput demo;
+    demo.name = "demo";
+    demo.pack = WORLD_BENCH_PACK;
+    WorldInput large;
+    large.name = "large";
+#ifdef WORLD_BENCH_LARGE_PACK
+    large.pack = WORLD_BENCH_LARGE_PACK;
+#else
+    large.pack = nullptr;
+#endif
     int status = 0;
-    if (!CopyResource(manager, g_world) || !FindSections(g_world)) {
-        std::fprintf(stderr, "world_bench: resource %u of the demo pack is not a scene file\n", kWorldResource);
+    if (!OpenPack(demo)) {
+        std::fprintf(stderr, "world_bench: the demo pack %s did not open\n", demo.pack);
         status = 1;
-    } else if (!CVelmor::GetInstance() || !LoadThroughEngine()) {
-        std::fprintf(stderr, "world_bench: the demo world did not load through the engine\n");
+    } else if (!large.pack) {
+        std::printf("large world: not there (making it needs mkm3g's converter and Python); demo world only\n");
+    } else if (!OpenPack(large)) {
+        std::fprintf(stderr, "world_bench: the large world's pack %s did not open\n", large.pack);
         status = 1;
-    } else {
-        std::printf("demo world: %zu bytes, %zu sections, largest %u bytes inflated\n", g_world.file.size(),
-                    g_world.sectionStarts.size(), g_world.largestSection);
+    }
+    if (status == 0 && !CVelmor::GetInstance()) {
+        std::fprintf(stderr, "world_bench: no engine\n");
+        status = 1;
+    }
+    if (status == 0 && (!PrepareInput(demo) || (large.opened && !PrepareInput(large)))) status = 1;
+    if (status == 0) {
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatio("world load/zlib", "BM_LoadWorld", "BM_InflateWorld", 2.0);
+        reporter.PrintRatio("world load/zlib, demo", "BM_LoadWorld/demo", "BM_InflateWorld/demo", 2.0);
+        if (large.opened)
+            reporter.PrintRatio("world load/zlib, large", "BM_LoadWorld/large", "BM_InflateWorld/large", 2.0);
     }
     benchmark::Shutdown();
     delete CVelmor::GetInstance();
     app->m_pResourceManager = nullptr;
-    manager.Destroy();
-    reader.Close();
+    ClosePack(large);
+    ClosePack(demo);
     RemoveBareApp(app);
     return status;
 }

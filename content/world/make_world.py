@@ -5,7 +5,12 @@ A textured ground, three lit props, a skinned four-legged figure with a looping
 walk, a camera and a directional light. Python's standard library only, and the
 output depends on nothing but this script, so every lane converts the same bytes.
 
-    make_world.py OUT.gltf
+    make_world.py [--large] OUT.gltf
+
+--large writes the world the load benchmark takes as its large input: the same
+scene on a wider ground with a 256 x 256 texture, a field of some hundreds of
+props of the three kinds and a herd of further figures, each with its own skin
+and walk, so that images, meshes, skins and keyframes all weigh in.
 """
 import base64
 import json
@@ -39,6 +44,26 @@ def grass(x, y):
     if seam:
         return (40, 80, 30)
     return (90, 160, 60) if light else (70, 130, 50)
+
+
+def speckled_grass(x, y):
+    # The checker with a per-pixel speckle, so that the large texture compresses
+    # like a painted one rather than like a flat pattern.
+    h = (x * 73856093 ^ y * 19349663) & 0xFFFFFFFF
+    h = (h ^ (h >> 13)) * 1274126177 & 0xFFFFFFFF
+    d = (h >> 24) % 25 - 12
+    return tuple(max(0, min(255, c + d)) for c in grass(x, y))
+
+
+class Lcg:
+    """A fixed linear congruential generator: the large world must not depend on Python's random."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def uniform(self, low, high):
+        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return low + (high - low) * (self.state >> 8) / float(1 << 24)
 
 
 class Builder:
@@ -104,9 +129,23 @@ def quat_axis(axis, degrees):
     return [axis[0] * s, axis[1] * s, axis[2] * s, math.cos(math.radians(degrees) / 2)]
 
 
+# The large world: the ground's side and texture, the props' grid (cells a side
+# and their pitch, minus the clearing round the first figure) and the further figures.
+LARGE_GROUND = 48.0
+LARGE_TEXTURE = 256
+LARGE_GRID = 20
+LARGE_PITCH = 2.2
+LARGE_CLEARING = 4.5
+LARGE_FIGURES = 6
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.stderr.write("usage: make_world.py OUT.gltf\n")
+    args = sys.argv[1:]
+    large = args[:1] == ["--large"]
+    if large:
+        args = args[1:]
+    if len(args) != 1:
+        sys.stderr.write("usage: make_world.py [--large] OUT.gltf\n")
         return 2
     b = Builder()
     materials = [
@@ -129,7 +168,8 @@ def main():
         return len(nodes) - 1
 
     # A thin slab rather than a plane: the converter's bias and scale stay well defined on every axis.
-    ground = static_mesh("Ground", box(0, -0.05, 0, 16, 0.1, 16, uv_repeat=4.0), 0, [0, 0, 0])
+    side = LARGE_GROUND if large else 16
+    ground = static_mesh("Ground", box(0, -0.05, 0, side, 0.1, side, uv_repeat=side / 4), 0, [0, 0, 0])
     rock = static_mesh("Rock", box(0, 0.35, 0, 0.9, 0.7, 0.8), 1, [-2.5, 0, -1.5])
     crate = static_mesh("Crate", box(0, 0.5, 0, 1.0, 1.0, 1.0), 2, [2.5, 0, -2.0])
     post = static_mesh("Post", box(0, 1.0, 0, 0.3, 2.0, 0.3), 3, [1.5, 0, 2.0])
@@ -137,53 +177,64 @@ def main():
     # The figure: a body on the hips bone and four legs, each on its own bone
     # whose origin is the leg's top, so that a rotation swings the leg.
     leg_tops = [(-0.22, 0.8, 0.6), (0.22, 0.8, 0.6), (-0.22, 0.8, -0.6), (0.22, 0.8, -0.6)]
-    positions, normals, joints, weights, indices = [], [], [], [], []
+    skins, samplers, channels = [], [], []
 
-    def add(shape, joint):
-        p, n, _, i = shape
-        base = len(positions)
-        positions.extend(p)
-        normals.extend(n)
-        joints.extend([(joint, 0, 0, 0)] * len(p))
-        weights.extend([(1.0, 0.0, 0.0, 0.0)] * len(p))
-        indices.extend(base + k for k in i)
+    # Each figure has its own mesh, bones, skin and walk; suffix tells its nodes apart,
+    # since the converter finds bones and animated nodes by name.
+    def walking_figure(suffix, translation, rotation=None, stride=25):
+        positions, normals, joints, weights, indices = [], [], [], [], []
 
-    add(box(0, 1.0, 0, 0.6, 0.4, 1.6), 0)
-    add(box(0, 1.25, 0.95, 0.35, 0.35, 0.4), 0)  # the head
-    for k, (x, y, z) in enumerate(leg_tops):
-        add(box(x, y - 0.4, z, 0.16, 0.8, 0.16), k + 1)
-    meshes.append({"name": "Beast", "primitives": [{
-        "attributes": {"POSITION": b.floats(positions, "VEC3", bounds=True), "NORMAL": b.floats(normals, "VEC3"),
-                       "JOINTS_0": b.joints(joints), "WEIGHTS_0": b.floats(weights, "VEC4")},
-        "indices": b.indices(indices), "material": 4}]})
+        def add(shape, joint):
+            p, n, _, i = shape
+            base = len(positions)
+            positions.extend(p)
+            normals.extend(n)
+            joints.extend([(joint, 0, 0, 0)] * len(p))
+            weights.extend([(1.0, 0.0, 0.0, 0.0)] * len(p))
+            indices.extend(base + k for k in i)
 
-    hips = len(nodes)
-    nodes.append({"name": "Hips", "translation": [0, 1.0, 0], "children": []})
-    legs = []
-    for k, (x, y, z) in enumerate(leg_tops):
-        nodes.append({"name": "Leg%d" % k, "translation": [x, y - 1.0, z]})
-        legs.append(len(nodes) - 1)
-        nodes[hips]["children"].append(legs[-1])
-    # Inverse bind matrices (column-major): the inverse of each bone's world translation.
-    bone_world = [(0, 1.0, 0)] + leg_tops
-    inverse_bind = [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1) for x, y, z in bone_world]
-    skin = {"name": "BeastSkin", "joints": [hips] + legs, "skeleton": hips,
-            "inverseBindMatrices": b.floats(inverse_bind, "MAT4", target=None)}
-    beast = len(nodes)
-    nodes.append({"name": "Beast", "mesh": len(meshes) - 1, "skin": 0})
-    figure = len(nodes)
-    nodes.append({"name": "Figure", "translation": [0, 0, 0.5], "children": [hips, beast]})
+        add(box(0, 1.0, 0, 0.6, 0.4, 1.6), 0)
+        add(box(0, 1.25, 0.95, 0.35, 0.35, 0.4), 0)  # the head
+        for k, (x, y, z) in enumerate(leg_tops):
+            add(box(x, y - 0.4, z, 0.16, 0.8, 0.16), k + 1)
+        meshes.append({"name": "Beast" + suffix, "primitives": [{
+            "attributes": {"POSITION": b.floats(positions, "VEC3", bounds=True), "NORMAL": b.floats(normals, "VEC3"),
+                           "JOINTS_0": b.joints(joints), "WEIGHTS_0": b.floats(weights, "VEC4")},
+            "indices": b.indices(indices), "material": 4}]})
 
-    # The walk: diagonal leg pairs swing against each other, one second a stride.
-    times = [0.0, 0.25, 0.5, 0.75, 1.0]
-    swing = [0, 25, 0, -25, 0]
-    key_times = b.floats([(t,) for t in times], "SCALAR", target=None, bounds=True)
-    samplers, channels = [], []
-    for k, leg in enumerate(legs):
-        sign = 1 if k in (0, 3) else -1
-        values = b.floats([quat_axis((1, 0, 0), sign * a) for a in swing], "VEC4", target=None)
-        samplers.append({"input": key_times, "output": values, "interpolation": "LINEAR"})
-        channels.append({"sampler": len(samplers) - 1, "target": {"node": leg, "path": "rotation"}})
+        hips = len(nodes)
+        nodes.append({"name": "Hips" + suffix, "translation": [0, 1.0, 0], "children": []})
+        legs = []
+        for k, (x, y, z) in enumerate(leg_tops):
+            name = "Leg%s_%d" % (suffix, k) if suffix else "Leg%d" % k
+            nodes.append({"name": name, "translation": [x, y - 1.0, z]})
+            legs.append(len(nodes) - 1)
+            nodes[hips]["children"].append(legs[-1])
+        # Inverse bind matrices (column-major): the inverse of each bone's world translation.
+        bone_world = [(0, 1.0, 0)] + leg_tops
+        inverse_bind = [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1) for x, y, z in bone_world]
+        skins.append({"name": "BeastSkin" + suffix, "joints": [hips] + legs, "skeleton": hips,
+                      "inverseBindMatrices": b.floats(inverse_bind, "MAT4", target=None)})
+        beast = len(nodes)
+        nodes.append({"name": "Beast" + suffix, "mesh": len(meshes) - 1, "skin": len(skins) - 1})
+        figure = len(nodes)
+        nodes.append({"name": "Figure" + suffix, "translation": translation, "children": [hips, beast]})
+        if rotation:
+            nodes[figure]["rotation"] = rotation
+
+        # The walk: diagonal leg pairs swing against each other, one second a stride.
+        times = [0.0, 0.25, 0.5, 0.75, 1.0]
+        swing = [0, stride, 0, -stride, 0]
+        key_times = b.floats([(t,) for t in times], "SCALAR", target=None, bounds=True)
+        for k, leg in enumerate(legs):
+            sign = 1 if k in (0, 3) else -1
+            values = b.floats([quat_axis((1, 0, 0), sign * a) for a in swing], "VEC4", target=None)
+            samplers.append({"input": key_times, "output": values, "interpolation": "LINEAR"})
+            channels.append({"sampler": len(samplers) - 1, "target": {"node": leg, "path": "rotation"}})
+
+        return figure
+
+    figure = walking_figure("", [0, 0, 0.5])
 
     # The camera looks down on the figure from the south; the game turns it.
     camera = len(nodes)
@@ -193,18 +244,46 @@ def main():
     nodes.append({"name": "Sun", "extensions": {"KHR_lights_punctual": {"light": 0}},
                   "rotation": quat_axis((1 / math.sqrt(2), 1 / math.sqrt(2), 0), -50)})
 
-    texture = png_rgb(64, 64, grass)
+    roots = [ground, rock, crate, post, figure, camera, sun]
+    if large:
+        # A grid of props, each a box of one of the three kinds with its own size
+        # and a jitter, outside the clearing the first figure walks in.
+        kinds = [("Rock", (0.9, 0.7, 0.8), 1), ("Crate", (1.0, 1.0, 1.0), 2), ("Post", (0.3, 2.0, 0.3), 3)]
+        lcg = Lcg(3200)
+        half = (LARGE_GRID - 1) / 2
+        for row in range(LARGE_GRID):
+            for column in range(LARGE_GRID):
+                x = (column - half) * LARGE_PITCH + lcg.uniform(-0.6, 0.6)
+                z = (row - half) * LARGE_PITCH + lcg.uniform(-0.6, 0.6)
+                name, (sx, sy, sz), material = kinds[int(lcg.uniform(0, len(kinds)))]
+                scale = lcg.uniform(0.7, 1.3)
+                if math.hypot(x, z) < LARGE_CLEARING:
+                    continue
+                shape = box(0, sy * scale / 2, 0, sx * scale, sy * scale, sz * scale)
+                roots.append(static_mesh("%s%d_%d" % (name, row, column), shape, material,
+                                         [round(x, 3), 0, round(z, 3)]))
+        # The herd: further figures on a ring in the clearing, each turned by its
+        # place on the ring and with a stride of its own.
+        for k in range(LARGE_FIGURES):
+            angle = 360.0 * k / LARGE_FIGURES
+            x = LARGE_CLEARING * 0.8 * math.cos(math.radians(angle))
+            z = LARGE_CLEARING * 0.8 * math.sin(math.radians(angle))
+            roots.append(walking_figure(str(k + 1), [round(x, 3), 0, round(z, 3)],
+                                        quat_axis((0, 1, 0), -angle), stride=20 + 2 * k))
+
+    side_pixels = LARGE_TEXTURE if large else 64
+    texture = png_rgb(side_pixels, side_pixels, speckled_grass if large else grass)
     document = {
         "asset": {"version": "2.0", "generator": "content/world/make_world.py"},
         "extensionsUsed": ["KHR_lights_punctual"],
         "extensions": {"KHR_lights_punctual": {"lights": [
             {"name": "Sun", "type": "directional", "color": [1, 1, 0.95], "intensity": 1.0}]}},
         "scene": 0,
-        "scenes": [{"name": "DemoWorld", "nodes": [ground, rock, crate, post, figure, camera, sun]}],
+        "scenes": [{"name": "DemoWorld", "nodes": roots}],
         "nodes": nodes,
         "meshes": meshes,
         "materials": materials,
-        "skins": [skin],
+        "skins": skins,
         "animations": [{"name": "Walk", "samplers": samplers, "channels": channels}],
         "cameras": [{"name": "Camera", "type": "perspective",
                      "perspective": {"yfov": math.radians(50), "znear": 0.5, "zfar": 60.0, "aspectRatio": 1.5}}],
@@ -216,7 +295,7 @@ def main():
         "buffers": [{"byteLength": len(b.data),
                      "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(b.data)).decode()}],
     }
-    with open(sys.argv[1], "w", encoding="ascii", newline="\n") as out:
+    with open(args[0], "w", encoding="ascii", newline="\n") as out:
         json.dump(document, out, indent=1, sort_keys=True)
         out.write("\n")
     return 0

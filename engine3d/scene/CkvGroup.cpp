@@ -13,17 +13,22 @@
 // ---- Group ----
 
 void CkvGroup::addChild(CkvNode* child) {
+  CkvNode* last = getFirstChild();
+  if (last)
+    while (last->getNextSibling()) last = last->getNextSibling();
+  addChildAfter(child, last);
+}
+
+void CkvGroup::addChildAfter(CkvNode* child, CkvNode*& last) {
   if (!child) kvLeave(KV_ERR_NULL_POINTER);
   if (child->getParent() == this) return;
   if (child == this || child->getClassID() == KV_CLASS_WORLD || child->getParent() || isDescendantOf(child))
     kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
-  CkvNode* last = getFirstChild();
-  if (!last) {
+  if (last)
+    child->insertAfter(last);
+  else
     child->insertAsFirstChild(this);
-    return;
-  }
-  while (last->getNextSibling()) last = last->getNextSibling();
-  child->insertAfter(last);
+  last = child;
 }
 
 void CkvGroup::removeChild(CkvNode* child) {
@@ -49,9 +54,14 @@ CkvNode* CkvGroup::getChild(int32_t index) const {
 void CkvGroup::readFrom(CkvSerializeBufferObjectsIn* in) {
   CkvNode::readFrom(in);
   const uint32_t count = in->readElementCount(4);
+  // The last child is kept from one to the next: a group of many children would
+  // otherwise walk its whole list for each.
+  CkvNode* last = getFirstChild();
+  if (last)
+    while (last->getNextSibling()) last = last->getNextSibling();
   for (uint32_t i = 0; i < count; ++i) {
     IkvSerializable* child = in->readNodeReference(false);
-    addChild(child ? static_cast<CkvNode*>(static_cast<CkvObject3D*>(child)) : nullptr);
+    addChildAfter(child ? static_cast<CkvNode*>(static_cast<CkvObject3D*>(child)) : nullptr, last);
   }
 }
 

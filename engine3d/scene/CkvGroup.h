@@ -25,6 +25,11 @@ public:
   void removeChild(CkvNode* child);
   int32_t getChildCount() const;
   CkvNode* getChild(int32_t index) const;
+
+private:
+  // addChild with the list's last child known (null when the list is empty);
+  // last becomes the child when it is appended.
+  void addChildAfter(CkvNode* child, CkvNode*& last);
 };
 
 class CkvWorld : public CkvGroup {
