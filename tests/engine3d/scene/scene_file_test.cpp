@@ -241,3 +241,22 @@ TEST_F(SceneFileTest, FileValuesGoThroughTheSettersChecks) {
   IkvSerializable* node = Made(KV_CLASS_GROUP, GroupBody(half, {}));
   EXPECT_FLOAT_EQ(static_cast<CkvNode*>(static_cast<CkvObject3D*>(node))->getAlphaFactor(), 128.0f / 255.0f);
 }
+
+// A group's children arrive in the file's order, each appended after the one
+// before; a child listed twice stays where it was first put.
+TEST_F(SceneFileTest, GroupChildrenKeepTheFileOrder) {
+  std::vector<IkvSerializable*> refs;
+  for (int32_t k = 0; k < 5; ++k) refs.push_back(Made(KV_CLASS_GROUP, GroupBody(Node(100 + k), {})));
+  // Indices 2..6 are the children with user ids 100..104.
+  IkvSerializable* object = nullptr;
+  ASSERT_EQ(Read(KV_CLASS_GROUP, GroupBody(Node(1), {4, 2, 6, 2, 3, 5}), refs, &object), 0);
+  m_objects.push_back(object);
+  CkvGroup* group = static_cast<CkvGroup*>(static_cast<CkvObject3D*>(object));
+  ASSERT_EQ(group->getChildCount(), 5);
+  const int32_t order[] = {102, 100, 104, 101, 103};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(group->getChild(i)->getUserID(), order[i]) << i;
+  // A later addChild still appends at the end.
+  IkvSerializable* more = Made(KV_CLASS_GROUP, GroupBody(Node(105), {}));
+  group->addChild(static_cast<CkvNode*>(static_cast<CkvObject3D*>(more)));
+  EXPECT_EQ(group->getChild(5)->getUserID(), 105);
+}
