@@ -170,9 +170,16 @@ def main():
     # A thin slab rather than a plane: the converter's bias and scale stay well defined on every axis.
     side = LARGE_GROUND if large else 16
     ground = static_mesh("Ground", box(0, -0.05, 0, side, 0.1, side, uv_repeat=side / 4), 0, [0, 0, 0])
-    rock = static_mesh("Rock", box(0, 0.35, 0, 0.9, 0.7, 0.8), 1, [-2.5, 0, -1.5])
-    crate = static_mesh("Crate", box(0, 0.5, 0, 1.0, 1.0, 1.0), 2, [2.5, 0, -2.0])
-    post = static_mesh("Post", box(0, 1.0, 0, 0.3, 2.0, 0.3), 3, [1.5, 0, 2.0])
+    # The three kinds of prop: a name, a size standing on the ground and a material.
+    kinds = [("Rock", (0.9, 0.7, 0.8), 1), ("Crate", (1.0, 1.0, 1.0), 2), ("Post", (0.3, 2.0, 0.3), 3)]
+
+    def prop(kind, name, scale, translation):
+        _, (sx, sy, sz), material = kind
+        return static_mesh(name, box(0, sy * scale / 2, 0, sx * scale, sy * scale, sz * scale), material, translation)
+
+    rock = prop(kinds[0], "Rock", 1, [-2.5, 0, -1.5])
+    crate = prop(kinds[1], "Crate", 1, [2.5, 0, -2.0])
+    post = prop(kinds[2], "Post", 1, [1.5, 0, 2.0])
 
     # The figure: a body on the hips bone and four legs, each on its own bone
     # whose origin is the leg's top, so that a rotation swings the leg.
@@ -248,20 +255,17 @@ def main():
     if large:
         # A grid of props, each a box of one of the three kinds with its own size
         # and a jitter, outside the clearing the first figure walks in.
-        kinds = [("Rock", (0.9, 0.7, 0.8), 1), ("Crate", (1.0, 1.0, 1.0), 2), ("Post", (0.3, 2.0, 0.3), 3)]
         lcg = Lcg(3200)
         half = (LARGE_GRID - 1) / 2
         for row in range(LARGE_GRID):
             for column in range(LARGE_GRID):
                 x = (column - half) * LARGE_PITCH + lcg.uniform(-0.6, 0.6)
                 z = (row - half) * LARGE_PITCH + lcg.uniform(-0.6, 0.6)
-                name, (sx, sy, sz), material = kinds[int(lcg.uniform(0, len(kinds)))]
+                kind = kinds[int(lcg.uniform(0, len(kinds)))]
                 scale = lcg.uniform(0.7, 1.3)
                 if math.hypot(x, z) < LARGE_CLEARING:
                     continue
-                shape = box(0, sy * scale / 2, 0, sx * scale, sy * scale, sz * scale)
-                roots.append(static_mesh("%s%d_%d" % (name, row, column), shape, material,
-                                         [round(x, 3), 0, round(z, 3)]))
+                roots.append(prop(kind, "%s%d_%d" % (kind[0], row, column), scale, [round(x, 3), 0, round(z, 3)]))
         # The herd: further figures on a ring in the clearing, each turned by its
         # place on the ring and with a stride of its own.
         for k in range(LARGE_FIGURES):

@@ -12,10 +12,15 @@
 
 // ---- Group ----
 
-void CkvGroup::addChild(CkvNode* child) {
+CkvNode* CkvGroup::lastChild() const {
   CkvNode* last = getFirstChild();
   if (last)
     while (last->getNextSibling()) last = last->getNextSibling();
+  return last;
+}
+
+void CkvGroup::addChild(CkvNode* child) {
+  CkvNode* last = lastChild();
   addChildAfter(child, last);
 }
 
@@ -56,9 +61,7 @@ void CkvGroup::readFrom(CkvSerializeBufferObjectsIn* in) {
   const uint32_t count = in->readElementCount(4);
   // The last child is kept from one to the next: a group of many children would
   // otherwise walk its whole list for each.
-  CkvNode* last = getFirstChild();
-  if (last)
-    while (last->getNextSibling()) last = last->getNextSibling();
+  CkvNode* last = lastChild();
   for (uint32_t i = 0; i < count; ++i) {
     IkvSerializable* child = in->readNodeReference(false);
     addChildAfter(child ? static_cast<CkvNode*>(static_cast<CkvObject3D*>(child)) : nullptr, last);

@@ -27,6 +27,7 @@ public:
   CkvNode* getChild(int32_t index) const;
 
 private:
+  CkvNode* lastChild() const;  // null when there are none
   // addChild with the list's last child known (null when the list is empty);
   // last becomes the child when it is appended.
   void addChildAfter(CkvNode* child, CkvNode*& last);

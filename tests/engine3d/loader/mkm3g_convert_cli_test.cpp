@@ -146,6 +146,18 @@ protected:
         return object->getClassID() == 22 ? static_cast<CkvWorld*>(object) : nullptr;
     }
 
+    // The quad of the variant with its PNG, converted with no options into
+    // STEM.m3g and loaded; null (with a failure) when a step fails.
+    CkvWorld* ConvertVariant(const std::string& stem, Variant variant) {
+        WritePng(m_dir, "tex.png", SmallRgbPng());
+        m_dir.write(stem + ".gltf", QuadGltf("tex.png", variant));
+        int status = -1;
+        const std::string out =
+            RunMkm3g("convert " + m_dir.file(stem + ".gltf") + " " + m_dir.file(stem + ".m3g"), status);
+        EXPECT_EQ(status, 0) << out;
+        return status == 0 ? LoadWorld(stem + ".m3g") : nullptr;
+    }
+
     template <class T> static T* Find(CkvObject3D* root, const char* name, int32_t classId) {
         CkvObject3D* o = root->find(CVelmor::GenerateUserID(name));
         EXPECT_NE(o, nullptr) << name;
@@ -283,12 +295,7 @@ TEST_F(Mkm3gConvert, EmbeddedImagesNeedNoFileBesideTheScene) {
 }
 
 TEST_F(Mkm3gConvert, SkinKeepsTheTwoHeaviestBonesInBindPose) {
-    WritePng(m_dir, "tex.png", SmallRgbPng());
-    m_dir.write("skin.gltf", QuadGltf("tex.png", Variant::Skinned));
-    int status = -1;
-    const std::string out = RunMkm3g("convert " + m_dir.file("skin.gltf") + " " + m_dir.file("skin.m3g"), status);
-    ASSERT_EQ(status, 0) << out;
-    CkvWorld* world = LoadWorld("skin.m3g");
+    CkvWorld* world = ConvertVariant("skin", Variant::Skinned);
     ASSERT_NE(world, nullptr);
     auto* body = Find<CkvSkinnedMesh>(world, "Body", 16);
     ASSERT_NE(body, nullptr);
@@ -330,12 +337,7 @@ TEST_F(Mkm3gConvert, SkinKeepsTheTwoHeaviestBonesInBindPose) {
 }
 
 TEST_F(Mkm3gConvert, MorphTargetIsAWholeShapeWithItsWeight) {
-    WritePng(m_dir, "tex.png", SmallRgbPng());
-    m_dir.write("morph.gltf", QuadGltf("tex.png", Variant::Morphed));
-    int status = -1;
-    const std::string out = RunMkm3g("convert " + m_dir.file("morph.gltf") + " " + m_dir.file("morph.m3g"), status);
-    ASSERT_EQ(status, 0) << out;
-    CkvWorld* world = LoadWorld("morph.m3g");
+    CkvWorld* world = ConvertVariant("morph", Variant::Morphed);
     ASSERT_NE(world, nullptr);
     auto* body = Find<CkvMorphingMesh>(world, "Body", 15);
     ASSERT_NE(body, nullptr);
@@ -370,12 +372,7 @@ TEST_F(Mkm3gConvert, MorphTargetIsAWholeShapeWithItsWeight) {
 }
 
 TEST_F(Mkm3gConvert, AnimationDrivesTheNodeThroughItsController) {
-    WritePng(m_dir, "tex.png", SmallRgbPng());
-    m_dir.write("walk.gltf", QuadGltf("tex.png", Variant::Animated));
-    int status = -1;
-    const std::string out = RunMkm3g("convert " + m_dir.file("walk.gltf") + " " + m_dir.file("walk.m3g"), status);
-    ASSERT_EQ(status, 0) << out;
-    CkvWorld* world = LoadWorld("walk.m3g");
+    CkvWorld* world = ConvertVariant("walk", Variant::Animated);
     ASSERT_NE(world, nullptr);
     auto* body = Find<CkvMesh>(world, "Body", 14);
     ASSERT_NE(body, nullptr);
