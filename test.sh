@@ -70,7 +70,7 @@ if [ "$native_rc" -ne 0 ]; then
     cut -d: -f2- "$failed_log" >&2
     cut -d: -f1 "$failed_log" | head -n 5 | while read -r number; do
       echo "--- test #$number run again:" >&2
-      ctest --test-dir build/asan -I "$number,$number" --output-on-failure 2>&1 | tail -n 25 >&2 || true
+      ctest --test-dir build/asan -I "$number,$number" --output-on-failure 2>&1 | tail -n 40 >&2 || true
     done
   fi
   echo "native suite failed" >&2
