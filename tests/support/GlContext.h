@@ -20,6 +20,8 @@ public:
     std::vector<uint8_t> readPixels() const;
     // RGBA of one pixel, x and y in GL window coordinates (y from the bottom).
     uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA
+    // One 8-bit channel of such a pixel: 24 red, 16 green, 8 blue, 0 alpha.
+    static int channel(uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); }
 
 private:
     void* m_display = nullptr;

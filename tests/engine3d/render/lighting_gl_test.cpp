@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../scene/SceneGraphFixture.h"
+#include "../scene/QuadSceneFixture.h"
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/geometry/CkvMesh.h"
@@ -34,18 +34,16 @@ enum : int32_t {
 // cos 45 degrees and cos 30 degrees.
 constexpr double kCos45 = 0.70710678, kCos30 = 0.86602540;
 
-int Channel(uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); }
-
 // A parallel camera looking down -z, 6 units wide and 4 high on a 480 x 320
 // target, and a quad of side 2 five units in front of it with +z normals, its
 // centre on pixel (240, 160). The camera, the quad and the lights of a test hang
 // under one parent: the world itself, or a group turned 90 degrees about y, which
 // moves everything in world space and leaves eye space as it was.
-class LightingGlTest : public SceneGraphFixture {
+class LightingGlTest : public QuadSceneFixture {
 protected:
   void SetUp() override {
     ASSERT_TRUE(gl.ok());
-    SceneGraphFixture::SetUp();
+    QuadSceneFixture::SetUp();
     g = New(PUB_GRAPHICS3D);
     ASSERT_EQ(graphics3d_setBackBufferData(g, 480, 320, nullptr, 0), 0u);
   }
@@ -74,23 +72,12 @@ protected:
   // degrees about y so that its normals point away from the camera and its
   // triangles wind clockwise on the screen.
   SkvHandle* Quad(SkvHandle* parent, SkvHandle* appearance, bool turnedAway = false) {
-    SkvHandle* positions = New(PUB_VERTEX_ARRAY);
-    EXPECT_EQ(vertexarray_initialize(positions, 4, 3, 2), 0u);
-    const int16_t p[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
-    EXPECT_EQ(vertexarray_set16(positions, 0, 4, 12, p), 0u);
-    SkvHandle* normals = New(PUB_VERTEX_ARRAY);
-    EXPECT_EQ(vertexarray_initialize(normals, 4, 3, 1), 0u);
-    const int8_t n[12] = {0, 0, 127, 0, 0, 127, 0, 0, 127, 0, 0, 127};
-    EXPECT_EQ(vertexarray_set8(normals, 0, 4, 12, n), 0u);
     SkvHandle* vb = New(PUB_VERTEX_BUFFER);
     const float bias[3] = {0, 0, 0};
-    EXPECT_EQ(vertexbuffer_setPositions(vb, positions, 1.0f, 3, bias), 0u);
-    EXPECT_EQ(vertexbuffer_setNormals(vb, normals), 0u);
-    SkvHandle* strip = New(PUB_STRIPS);
-    int32_t length = 4;
-    EXPECT_EQ(trianglestriparray_initializeImplicit(strip, 0, 1, &length), 0u);
+    EXPECT_EQ(vertexbuffer_setPositions(vb, QuadPositions(1), 1.0f, 3, bias), 0u);
+    EXPECT_EQ(vertexbuffer_setNormals(vb, QuadNormals()), 0u);
     SkvHandle* mesh = New(PUB_MESH);
-    EXPECT_EQ(mesh_initializeSingleSubmesh(mesh, vb, strip, appearance), 0u);
+    EXPECT_EQ(mesh_initializeSingleSubmesh(mesh, vb, Strip(), appearance), 0u);
     const float t[3] = {0, 0, -5};
     EXPECT_EQ(transformable_setTranslation(mesh, t), 0u);
     if (turnedAway) {
@@ -133,9 +120,9 @@ protected:
   void ExpectCentre(double r, double gr, double b) {
     ASSERT_EQ(graphics3d_renderWorld(g, world), 0u);
     const uint32_t p = gl.pixel(240, 320 - 1 - 160);
-    EXPECT_NEAR(Channel(p, 24), r, 3.0);
-    EXPECT_NEAR(Channel(p, 16), gr, 3.0);
-    EXPECT_NEAR(Channel(p, 8), b, 3.0);
+    EXPECT_NEAR(GlContext::channel(p, 24), r, 3.0);
+    EXPECT_NEAR(GlContext::channel(p, 16), gr, 3.0);
+    EXPECT_NEAR(GlContext::channel(p, 8), b, 3.0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../scene/SceneGraphFixture.h"
+#include "../scene/QuadSceneFixture.h"
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/appearance/CkvImage2D.h"
@@ -37,21 +37,14 @@ enum : int32_t {
   WRAP_CLAMP = 240,
 };
 
-template <class T>
-T* Obj(SkvHandle* h) {
-  return static_cast<T*>(static_cast<IkvSerializable*>(kvHandleObject(h)));
-}
-
-int Channel(uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); }
-
 // A world with a parallel camera at the origin looking down -z: the view is 6
 // units wide and 4 high, so on a 480 x 320 target one unit is 80 pixels and a
 // quad of side 2 at the centre covers pixels 160..319 by 80..239.
-class RendererGlTest : public SceneGraphFixture {
+class RendererGlTest : public QuadSceneFixture {
 protected:
   void SetUp() override {
     ASSERT_TRUE(gl.ok());
-    SceneGraphFixture::SetUp();
+    QuadSceneFixture::SetUp();
     g = New(PUB_GRAPHICS3D);
     ASSERT_EQ(graphics3d_setBackBufferData(g, 480, 320, nullptr, 0), 0u);
     world = New(PUB_WORLD);
@@ -67,31 +60,13 @@ protected:
   // A square of side 2 around (x, y, z) facing +z, with texture coordinates from
   // (0, 0) at the lower left to (1, 1) at the upper right and normals +z.
   SkvHandle* QuadBuffer(uint32_t colour = 0xFFFFFFFFu) {
-    SkvHandle* positions = New(PUB_VERTEX_ARRAY);
-    EXPECT_EQ(vertexarray_initialize(positions, 4, 3, 2), 0u);
-    const int16_t p[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
-    EXPECT_EQ(vertexarray_set16(positions, 0, 4, 12, p), 0u);
-    SkvHandle* coords = New(PUB_VERTEX_ARRAY);
-    EXPECT_EQ(vertexarray_initialize(coords, 4, 2, 2), 0u);
-    const int16_t c[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-    EXPECT_EQ(vertexarray_set16(coords, 0, 4, 8, c), 0u);
-    SkvHandle* normals = New(PUB_VERTEX_ARRAY);
-    EXPECT_EQ(vertexarray_initialize(normals, 4, 3, 1), 0u);
-    const int8_t n[12] = {0, 0, 127, 0, 0, 127, 0, 0, 127, 0, 0, 127};
-    EXPECT_EQ(vertexarray_set8(normals, 0, 4, 12, n), 0u);
     SkvHandle* vb = New(PUB_VERTEX_BUFFER);
     const float bias[3] = {0, 0, 0};
-    EXPECT_EQ(vertexbuffer_setPositions(vb, positions, 1.0f, 3, bias), 0u);
-    EXPECT_EQ(vertexbuffer_setTexCoords(vb, 0, coords, 1.0f, 2, bias), 0u);
-    EXPECT_EQ(vertexbuffer_setNormals(vb, normals), 0u);
+    EXPECT_EQ(vertexbuffer_setPositions(vb, QuadPositions(1), 1.0f, 3, bias), 0u);
+    EXPECT_EQ(vertexbuffer_setTexCoords(vb, 0, QuadTexCoords(), 1.0f, 2, bias), 0u);
+    EXPECT_EQ(vertexbuffer_setNormals(vb, QuadNormals()), 0u);
     vertexbuffer_setDefaultColor(vb, colour);  // unchecked: no result code
     return vb;
-  }
-  SkvHandle* Strip() {
-    SkvHandle* strip = New(PUB_STRIPS);
-    int32_t length = 4;
-    EXPECT_EQ(trianglestriparray_initializeImplicit(strip, 0, 1, &length), 0u);
-    return strip;
   }
   SkvHandle* Quad(SkvHandle* parent, float x, float y, float z, SkvHandle* appearance,
                   uint32_t colour = 0xFFFFFFFFu) {
@@ -136,9 +111,9 @@ protected:
   // Red, green and blue of a pixel within a tolerance.
   void ExpectNear(int x, int y, int r, int gr, int b, int tolerance) {
     const uint32_t p = At(x, y);
-    EXPECT_NEAR(Channel(p, 24), r, tolerance) << "at " << x << ", " << y;
-    EXPECT_NEAR(Channel(p, 16), gr, tolerance) << "at " << x << ", " << y;
-    EXPECT_NEAR(Channel(p, 8), b, tolerance) << "at " << x << ", " << y;
+    EXPECT_NEAR(GlContext::channel(p, 24), r, tolerance) << "at " << x << ", " << y;
+    EXPECT_NEAR(GlContext::channel(p, 16), gr, tolerance) << "at " << x << ", " << y;
+    EXPECT_NEAR(GlContext::channel(p, 8), b, tolerance) << "at " << x << ", " << y;
   }
 
   GlContext gl{800, 480};

@@ -23,11 +23,6 @@
 namespace {
 constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0x0000FFFFu, kGreen = 0x00FF00FFu;
 
-template <class T>
-T* Obj(SkvHandle* h) {
-  return static_cast<T*>(static_cast<IkvSerializable*>(kvHandleObject(h)));
-}
-
 class ScreenGlTest : public SceneGraphFixture {
 protected:
   void SetUp() override {

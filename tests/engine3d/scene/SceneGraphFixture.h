@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine3d/runtime/CkvHeapObject.h"
 #include "engine3d/runtime/CkvSystem.h"
 #include "engine3d/runtime/EngineHarness.h"
 
@@ -82,6 +83,11 @@ protected:
   static bool Same(SkvHandle* a, SkvHandle* b) { return velmor_getHashCode(a) == velmor_getHashCode(b); }
   // The operation in a slot of the handle's interface table.
   static TkvOperation Slot(SkvHandle* h, int32_t slot) { return h->table[slot]; }
+  // The engine object behind a handle.
+  template <class T>
+  static T* Obj(SkvHandle* h) {
+    return static_cast<T*>(static_cast<IkvSerializable*>(kvHandleObject(h)));
+  }
 
   std::unique_ptr<EngineHarness> m_engine;
   std::vector<SkvHandle*> m_handles;

@@ -4,7 +4,7 @@
 // rayintersection family.
 #include <cmath>
 
-#include "SceneGraphFixture.h"
+#include "QuadSceneFixture.h"
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/appearance/CkvImage2D.h"
@@ -27,30 +27,17 @@ enum : int32_t {
 };
 }  // namespace
 
-class PickingTest : public SceneGraphFixture {
+class PickingTest : public QuadSceneFixture {
 protected:
   // A square of side 2 around the origin in the x-y plane, counter-clockwise
   // seen from +z, stored at twice its size with scale 0.5; texture coordinates
   // run from (0, 0) at the lower left to (1, 1) at the upper right.
   SkvHandle* QuadBuffer() {
-    SkvHandle* positions = New(PUB_VERTEX_ARRAY);
-    EXPECT_EQ(vertexarray_initialize(positions, 4, 3, 2), 0u);
-    const int16_t p[12] = {-2, -2, 0, 2, -2, 0, -2, 2, 0, 2, 2, 0};
-    EXPECT_EQ(vertexarray_set16(positions, 0, 4, 12, p), 0u);
-    SkvHandle* coords = New(PUB_VERTEX_ARRAY);
-    EXPECT_EQ(vertexarray_initialize(coords, 4, 2, 2), 0u);
-    const int16_t c[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-    EXPECT_EQ(vertexarray_set16(coords, 0, 4, 8, c), 0u);
     SkvHandle* vb = New(PUB_VERTEX_BUFFER);
     const float bias[3] = {0, 0, 0};
-    EXPECT_EQ(vertexbuffer_setPositions(vb, positions, 0.5f, 3, bias), 0u);
-    EXPECT_EQ(vertexbuffer_setTexCoords(vb, 0, coords, 1.0f, 2, bias), 0u);
+    EXPECT_EQ(vertexbuffer_setPositions(vb, QuadPositions(2), 0.5f, 3, bias), 0u);
+    EXPECT_EQ(vertexbuffer_setTexCoords(vb, 0, QuadTexCoords(), 1.0f, 2, bias), 0u);
     return vb;
-  }
-  SkvHandle* Strip(int32_t length = 4) {
-    SkvHandle* strip = New(PUB_STRIPS);
-    EXPECT_EQ(trianglestriparray_initializeImplicit(strip, 0, 1, &length), 0u);
-    return strip;
   }
   SkvHandle* Appearance() { return New(PUB_APPEARANCE); }
   // A quad mesh at depth z, a child of parent.
@@ -91,7 +78,7 @@ protected:
     return Keep(node);
   }
   static CkvRayIntersection* Result(SkvHandle* ri) {
-    return static_cast<CkvRayIntersection*>(static_cast<IkvSerializable*>(kvHandleObject(ri)));
+    return Obj<CkvRayIntersection>(ri);
   }
 };
 
