@@ -64,7 +64,14 @@ void CkvTexture2D::readFrom(CkvSerializeBufferObjectsIn* in) {
   CkvTransformable::readFrom(in);
   IkvSerializable* object = in->readImageReference(true);
   CkvImage2D* image = object ? static_cast<CkvImage2D*>(static_cast<CkvObject3D*>(object)) : nullptr;
-  if (!image || !isUsableImage(image)) kvLeave(KV_ERR_INVALID_DATA);
+  if (!image) kvLeave(KV_ERR_INVALID_DATA);
+  if (!isUsableImage(image)) {
+    // The loader's result only says the data was refused; a scene made for
+    // a larger texture limit needs to know which image and which limit.
+    in->noteFailure("its image is %dx%d; a texture needs power-of-two sides of at most %d", image->getWidth(),
+                    image->getHeight(), vlmGetGLMaxTextureSize());
+    kvLeave(KV_ERR_INVALID_DATA);
+  }
   kvAssignRef(m_image, image);
   uint32_t color = 0;
   in->readColorRGB(color);

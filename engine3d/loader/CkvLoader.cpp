@@ -329,6 +329,13 @@ void CkvLoader::runL(int32_t budget) {
   }
 }
 
+const CkvResourceLoader* CkvLoader::failedLoader() const {
+  const CkvResourceLoader* failed = nullptr;
+  for (const CkvResourceLoader* l = m_top; l; l = l->child())
+    if (l->recordFailure().code != KV_ERR_NONE) failed = l;
+  return failed;
+}
+
 int32_t CkvLoader::rootCount() const {
   if (!m_top) return 0;
   if (m_top->image()) return 1;
@@ -402,5 +409,18 @@ uint32_t loader_getRoot(SkvHandle* self, int32_t index, SkvHandle** out) {
 int32_t loader_getLoaderState(SkvHandle* self) {
   CkvLoader* loader = loaderOf(self);
   return loader ? loader->state() : 0;
+}
+
+uint32_t loader_getFailure(SkvHandle* self, SkvLoadFailure* out) {
+  if (!out) return 14;
+  *out = SkvLoadFailure{KV_ERR_NONE, 0, 0, "", ""};
+  CkvLoader* loader = loaderOf(self);
+  if (!loader) return 0x1000E;
+  if (const CkvResourceLoader* failed = loader->failedLoader()) {
+    const SkvRecordFailure& record = failed->recordFailure();
+    *out = SkvLoadFailure{record.code, record.recordType, record.objectIndex, record.note,
+                          failed->name() ? failed->name() : ""};
+  }
+  return 0;
 }
 }

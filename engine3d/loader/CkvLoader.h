@@ -91,6 +91,9 @@ public:
   // Whether a read may happen now; spends a unit in budget mode.
   bool spendBudget();
   bool budgetLeft() const { return !m_budgetMode || m_budget > 0; }
+  // The resource loader whose record was refused (the deepest one: a failed
+  // external reference leaves its loader in place), or null.
+  const CkvResourceLoader* failedLoader() const;
 
 private:
   void runL(int32_t budget);
@@ -106,6 +109,19 @@ private:
   bool m_budgetMode;
 };
 
+// Why a failed load failed, where an object record was refused: the internal
+// code the record's reading left with (0 when no record was refused, and the
+// load's result is then the whole story), the record's type byte, the table
+// index it would have had, what its class noted ("" when nothing) and the file
+// it was in ("" for the caller's buffer). The texts live as long as the loader.
+struct SkvLoadFailure {
+  int32_t code;
+  int32_t recordType;
+  int32_t objectIndex;
+  const char* note;
+  const char* file;
+};
+
 void loader_initialiseVtable(TkvOperation* table);
 
 extern "C" {
@@ -115,4 +131,6 @@ uint32_t loader_loadNamed(SkvHandle* self, const char* name, int32_t budget);
 int32_t loader_getRootCount(SkvHandle* self, int32_t* outCount);
 uint32_t loader_getRoot(SkvHandle* self, int32_t index, SkvHandle** out);
 int32_t loader_getLoaderState(SkvHandle* self);
+// Not in the interface table: the diagnostics of the game's wrapper call it by name.
+uint32_t loader_getFailure(SkvHandle* self, SkvLoadFailure* out);
 }

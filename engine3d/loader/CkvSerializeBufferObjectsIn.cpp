@@ -1,5 +1,7 @@
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "engine3d/math/CkvMatrix.h"
@@ -28,7 +30,9 @@ bool isImageClass(int32_t id, bool stagesetAllowed) {
 
 CkvSerializeBufferObjectsIn::CkvSerializeBufferObjectsIn()
     : m_data(nullptr), m_length(0), m_position(0), m_fill(0), m_objects(nullptr), m_referenced(nullptr),
-      m_referenceLimit(0) {}
+      m_referenceLimit(0) {
+  m_note[0] = 0;
+}
 
 void CkvSerializeBufferObjectsIn::reset(uint32_t length, CkvArray<IkvSerializable*>* objects,
                                         CkvArray<bool>* referenced, int32_t referenceLimit) {
@@ -40,6 +44,14 @@ void CkvSerializeBufferObjectsIn::reset(uint32_t length, CkvArray<IkvSerializabl
   m_objects = objects;
   m_referenced = referenced;
   m_referenceLimit = referenceLimit;
+  m_note[0] = 0;
+}
+
+void CkvSerializeBufferObjectsIn::noteFailure(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(m_note, sizeof(m_note), format, args);
+  va_end(args);
 }
 
 uint32_t CkvSerializeBufferObjectsIn::fill(const uint8_t* bytes, uint32_t n) {

@@ -83,6 +83,18 @@ public:
   IkvSerializable* readNodeReference(bool worldAllowed);
   IkvSerializable* readImageReference(bool stagesetAllowed);
 
+  // Why the object refused its body, in words, for a reader whose code alone
+  // would not tell (printf conventions; cut at the note's size). Cleared by reset.
+  void noteFailure(const char* format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 2, 3)))
+#endif
+      ;
+  // The note of the body read last; "" when none.
+  const char* failureNote() const { return m_note; }
+
+  static constexpr int kNoteSize = 96;
+
 private:
   const uint8_t* take(uint32_t n) {
     if (n > m_fill - m_position) kvLeave(KV_ERR_DATA_END);
@@ -100,4 +112,5 @@ private:
   CkvArray<IkvSerializable*>* m_objects;
   CkvArray<bool>* m_referenced;
   int32_t m_referenceLimit;
+  char m_note[kNoteSize];
 };

@@ -1,5 +1,7 @@
 #include "engine3d/loader/CkvSerializeObjectsIn.h"
 
+#include <cstdio>
+
 #include "engine3d/loader/CkvHeaderObject.h"
 #include "engine3d/loader/CkvXREF.h"
 #include "engine3d/runtime/CkvEngineContext.h"
@@ -15,7 +17,12 @@ constexpr uint8_t KV_TYPE_XREF = 255;
 
 CkvSerializeObjectsIn::CkvSerializeObjectsIn()
     : m_recordState(RECORD_TYPE), m_recordLength(0), m_recordType(0), m_body(nullptr),
-      m_header(nullptr) {}
+      m_header(nullptr) {
+  m_failure.code = KV_ERR_NONE;
+  m_failure.recordType = 0;
+  m_failure.objectIndex = 0;
+  m_failure.note[0] = 0;
+}
 
 CkvSerializeObjectsIn::~CkvSerializeObjectsIn() {
   for (int32_t i = 0; i < m_objects.count(); ++i)
@@ -78,8 +85,17 @@ bool CkvSerializeObjectsIn::acceptDecompressed(const uint8_t* bytes, int32_t n) 
 }
 
 bool CkvSerializeObjectsIn::dispatch() {
+  const int32_t index = m_objects.count();
   const int32_t code = kvTrapInternal([this] { dispatchL(); });
   if (code == KV_ERR_NONE) return true;
+  // The parser turns the refusal into a payload error; the record's own code
+  // and note are kept for whoever has to find out what in the file was wrong.
+  if (m_failure.code == KV_ERR_NONE) {
+    m_failure.code = code;
+    m_failure.recordType = m_recordType;
+    m_failure.objectIndex = index;
+    std::snprintf(m_failure.note, sizeof(m_failure.note), "%s", m_body->failureNote());
+  }
   // Out of memory ends the load as such, not as a refused payload.
   if (code == KV_ERR_NO_MEMORY) kvContext()->m_lastError = code;
   return false;

@@ -8,6 +8,16 @@
 
 class CkvHeaderObject;
 
+// The first object record a reader refused: the internal code its reading left
+// with (0 while none was refused), its type byte, the table index it would have
+// had (2 for the first object after the header) and what its class noted.
+struct SkvRecordFailure {
+  int32_t code;
+  int32_t recordType;
+  int32_t objectIndex;
+  char note[CkvSerializeBufferObjectsIn::kNoteSize];
+};
+
 class CkvSerializeObjectsIn : public CkvSerializeIn {
 public:
   CkvSerializeObjectsIn();
@@ -32,6 +42,8 @@ public:
   int32_t pendingURI(int32_t length, char* buffer) const;
   void resolvePending(IkvSerializable* loaded);
 
+  const SkvRecordFailure& recordFailure() const { return m_failure; }
+
 private:
   enum ERecordState : int32_t { RECORD_TYPE = 0, RECORD_LENGTH = 1, RECORD_BODY = 5 };
 
@@ -49,4 +61,5 @@ private:
   CkvArray<int32_t> m_roots;
   CkvArray<int32_t> m_pending;
   CkvHeaderObject* m_header;
+  SkvRecordFailure m_failure;
 };

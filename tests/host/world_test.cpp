@@ -2,8 +2,10 @@
 // world on start and renders it every frame under the 2D screen, in the lower right
 // that the menu and the test screen's texts leave free. The module's debug log
 // tells that the scene loaded; the screenshot shows the world.
+#include "engine3d/scene/SceneBodies.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
+#include "tools/mkpack/PackBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +66,43 @@ TEST(HostWorld, TheDemoWorldLoadsAndShowsUnderTheTestScreen) {
     // Between the test picture and the texts: the background colour the stand-in set.
     const Count sky = CountIn(shot, 380, 96, 470, 110);
     EXPECT_GT(sky.sky, sky.pixels / 2);
+}
+
+// A world the engine refuses: the debug log says what the Loader answered and
+// which of the scene's objects it refused and why (here a texture over the
+// engine's limit), before the stand-in says it runs without a world.
+TEST(HostWorld, AWorldThatDoesNotLoadSaysWhyInTheLog) {
+    TempDir dir;
+    mkm3g::SceneFile scene;
+    scene.Header();
+    scene.BeginSection(mkm3g::Compression::ZLib);
+    scene.Add(10, ImageBody(1, 99, 2048, 2048));
+    scene.Add(17, TextureBody(2, 2));
+    scene.Add(22, WorldBody(NodeFields(), {}, 0, 0));
+    ASSERT_TRUE(mkm3g::WriteWholeFile(dir.file("big.m3g"), scene.Build()));
+
+    // The demo pack with that scene in the world's place.
+    std::string manifest = TempDir::read(CONTENT_DIR "/pack.txt");
+    const std::string world = "file=world/world.m3g";
+    const size_t at = manifest.find(world);
+    ASSERT_NE(at, std::string::npos);
+    manifest.replace(at, world.size(), "file=" + dir.file("big.m3g"));
+    mkpack::BuildResult pack;
+    ASSERT_TRUE(mkpack::BuildPack(manifest, CONTENT_DIR, pack)) << pack.error;
+    ASSERT_TRUE(mkpack::WriteWholeFile(dir.file("tv7k.big"), pack.pack));
+
+    const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE
+                                "' --pack tv7k.big --data data --frames 2 --debug > out.txt 2> err.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::read(dir.file("err.txt"));
+    const std::string log = TempDir::read(dir.file("err.txt"));
+    const size_t answer = log.find("E/KavGame: scene: the Loader answered -8 (0xFFFFFFF8: a section's payload was refused)");
+    const size_t record = log.find(
+        "E/KavGame: scene: object 3, a Texture2D record, was refused with -1202 (invalid scene data): "
+        "its image is 2048x2048; a texture needs power-of-two sides of at most 1024");
+    const size_t standIn = log.find("world: scene resource 0xC80 did not load as a world: no scene");
+    ASSERT_NE(answer, std::string::npos) << log;
+    ASSERT_NE(record, std::string::npos) << log;
+    ASSERT_NE(standIn, std::string::npos) << log;
+    EXPECT_LT(answer, record);
+    EXPECT_LT(record, standIn);
 }

@@ -7,6 +7,7 @@
 
 #include "engine3d/loader/CkvArchive.h"
 #include "engine3d/loader/LoaderFixture.h"
+#include "engine3d/scene/SceneBodies.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using mkm3g::Compression;
 using mkm3g::SceneFile;
 
 constexpr uint32_t kResultReader7 = static_cast<uint32_t>(-7);
+constexpr uint32_t kResultReader8 = static_cast<uint32_t>(-8);
 constexpr uint32_t kResultReader10 = static_cast<uint32_t>(-10);
 
 class LoaderTest : public LoaderFixture {
@@ -402,6 +404,60 @@ TEST_F(ArchiveTest, DamagedTablesAreRefused) {
     SkvHandle* archive = Open(header, &result);
     EXPECT_EQ(result, 0x1000Au);
     velmorhandle_Release(archive);
+}
+
+// A load that stops at an object record keeps what the record's reading said: its
+// own code, its type and table index, its class's note, and the file it was in,
+// also when that file was an external reference. The load's result alone only
+// says that a section's payload was refused.
+TEST_F(LoaderTest, AFailedLoadKeepsTheRecordItRefused) {
+    // An image of the given width under a texture, then a record of the given type.
+    const auto scene = [](uint32_t width, uint8_t lastType) {
+        SceneFile f;
+        f.Header();
+        f.BeginSection(Compression::ZLib);
+        f.Add(10, Image2DBody(1, KV_IMAGE_LUMINANCE, width, 1, Bytes(width, 7)));
+        f.Add(17, TextureBody(2, 2));
+        if (lastType) f.Add(lastType, {});
+        return f.Build();
+    };
+    mkm3g::WriteWholeFile(m_dir.file("wide.m3g"), scene(2048, 0));
+    SceneFile outer;
+    outer.Header(true);
+    outer.BeginSection(Compression::None);
+    outer.AddXref("wide.m3g");
+    mkm3g::WriteWholeFile(m_dir.file("outer.m3g"), outer.Build());
+    const std::string tooWide = "its image is 2048x1; a texture needs power-of-two sides of at most 1024";
+
+    const struct {
+        const char* name;
+        Bytes buffer;  // empty: outer.m3g by name
+        uint32_t result;
+        SkvLoadFailure failure;
+    } cases[] = {
+        {"texture over the limit", scene(2048, 0), kResultReader8, {-1202, 17, 3, tooWide.c_str(), ""}},
+        {"unlisted record type", scene(1024, 200), kResultReader8, {-1202, 200, 4, "", ""}},
+        {"inside a reference", {}, kResultReader8, {-1202, 17, 3, tooWide.c_str(), "wide.m3g"}},
+        {"a scene that loads", scene(1024, 0), 0u, {0, 0, 0, "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkvHandle* loader = NewLoader();
+        const uint32_t result =
+            c.buffer.empty() ? loader_loadNamed(loader, "outer.m3g", 0)
+                             : loader_loadBuffer(loader, static_cast<int32_t>(c.buffer.size()), c.buffer.data(), 0);
+        EXPECT_EQ(result, c.result);
+        SkvLoadFailure failure = {1, 1, 1, nullptr, nullptr};
+        ASSERT_EQ(loader_getFailure(loader, &failure), 0u);
+        EXPECT_EQ(failure.code, c.failure.code);
+        EXPECT_EQ(failure.recordType, c.failure.recordType);
+        EXPECT_EQ(failure.objectIndex, c.failure.objectIndex);
+        ASSERT_NE(failure.note, nullptr);
+        EXPECT_STREQ(failure.note, c.failure.note);
+        ASSERT_NE(failure.file, nullptr);
+        EXPECT_STREQ(failure.file, c.failure.file);
+        velmorhandle_Release(loader);
+    }
 }
 
 // Every cut and every flipped byte of a file with all the loader's parts ends in a
