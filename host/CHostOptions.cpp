@@ -33,7 +33,8 @@ const char kUsage[] =
     "  --depth-bits N         (default 16)\n"
     "  --stencil-bits N       (default 0)\n"
     "Running:\n"
-    "  --window               an X11 window (needs DISPLAY), real time until closed\n"
+    "  --window               an X11 window (needs DISPLAY), real time until closed;\n"
+    "                         refused (status 2) when no X display can be opened\n"
     "  --frames N             frames to run (headless default 100; a window runs until closed)\n"
     "  --step-ms MS           module time per headless frame; a window's frame period (default 33)\n"
     "  --script FILE          input replay: lines 'at <ms> <action> [args]' with the actions\n"
@@ -55,8 +56,9 @@ const char kUsage[] =
     "\n"
     "Window keys: arrows, Enter (centre), Escape/Backspace (back), A-Z, 0-9, F1 (menu).\n"
     "Exit status: 0 after a clean run; 1 when the module or the GL context cannot be set up;\n"
-    "2 for a bad command line or script; 3 when JNILink_init fails; 4 when --focus-check found\n"
-    "a frame that differs; otherwise the low byte of a non-zero JNILink_destroy result (never 0).\n";
+    "2 for a bad command line or script, or --window without a display; 3 when JNILink_init\n"
+    "fails; 4 when --focus-check found a frame that differs; otherwise the low byte of a\n"
+    "non-zero JNILink_destroy result (never 0).\n";
 
 bool ParseInt64(const std::string& text, int64_t minimum, int64_t maximum, int64_t& out) {
     if (text.empty()) return false;

@@ -1,9 +1,12 @@
 #include "host/CHostScript.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -134,15 +137,32 @@ bool ParseHostScript(const std::string& text, std::vector<CHostAction>& actions,
 
 bool LoadHostScript(const std::string& path, std::vector<CHostAction>& actions,
                     std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    // A folder opens like a file and a failed read looks like the end of one:
+    // either would replay nothing and let the run pass as if the script were empty.
+    FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = path + ": cannot be read";
+        error = path + ": cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
+    struct stat info = {};
+    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        error = path + ": is a folder, not a script";
+        return false;
+    }
+    std::string bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) {
+        error = path + ": cannot be read: " + std::strerror(readError);
+        return false;
+    }
     std::string why;
-    if (!ParseHostScript(bytes.str(), actions, why)) {
+    if (!ParseHostScript(bytes, actions, why)) {
         // "line N: ..." becomes "PATH:N: ..." as compilers print it.
         error = path + ":" + why.substr(5);
         return false;

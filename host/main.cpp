@@ -22,6 +22,7 @@
 #include "host/CHostPng.h"
 #include "host/CHostScript.h"
 #include "host/CHostShot.h"
+#include "host/CHostWindow.h"
 #include "host/CHostSoak.h"
 #include "host/CModuleLink.h"
 #include "host/CWavWriter.h"
@@ -249,10 +250,16 @@ int RunHost(const CHostOptions& givenOptions) {
             return kExitUsage;
         }
 
-    bool window = options.window;
-    if (window && !std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "game-host: DISPLAY is not set; running headless\n");
-        window = false;
+    // A window asked for and not to be had is refused before anything starts: a
+    // headless run in its place would pass for the run that was meant.
+    const bool window = options.window;
+    if (window) {
+        CHostWindow* probe = CHostWindow::OpenDisplay(error);
+        if (!probe) {
+            std::fprintf(stderr, "game-host: --window needs a display: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        delete probe;
     }
     const int frameLimit = options.frames >= 0 ? options.frames
                            : window             ? -1

@@ -50,7 +50,7 @@ protected:
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             const std::string name = entry.substr(0, entry.find('='));
-            if (name.rfind("FAKE_", 0) == 0 || name == "KAVJNI_DEBUG") continue;
+            if (name.rfind("FAKE_", 0) == 0 || name == "KAVJNI_DEBUG" || env.count(name)) continue;
             envStrings.push_back(entry);
         }
         envStrings.push_back("FAKE_MODULE_LOG=" + logPath);
@@ -319,23 +319,34 @@ TEST_F(HostRun, SetupFailuresStopBeforeTheModuleStarts) {
         std::string lib;
         int status;
         std::string message;
+        std::map<std::string, std::string> env;
     } cases[] = {
         {"bad script line", {"--script", badScript}, FAKE_MODULE_PATH, 2,
-         badScript + ":3: 'tap' takes 2 arguments"},
+         badScript + ":3: 'tap' takes 2 arguments", {}},
         {"shot without a folder", {"--script", m_dir.write("s2.txt", "at 0 shot a\n")},
-         FAKE_MODULE_PATH, 2, "needs --shots"},
-        {"bad option", {"--size", "big"}, FAKE_MODULE_PATH, 2, "--size"},
+         FAKE_MODULE_PATH, 2, "needs --shots", {}},
+        // Neither replays nothing as if it were an empty script.
+        {"script is a folder", {"--script", m_dir.path()}, FAKE_MODULE_PATH, 2,
+         m_dir.path() + ": is a folder, not a script", {}},
+        {"script cannot be read", {"--script", "/proc/self/mem"}, FAKE_MODULE_PATH, 2,
+         "/proc/self/mem: cannot be read: ", {}},
+        // Nor does a window that cannot be had turn into a headless run.
+        {"window without DISPLAY", {"--window"}, FAKE_MODULE_PATH, 2,
+         "--window needs a display: DISPLAY is not set", {{"DISPLAY", ""}}},
+        {"window without an X server", {"--window"}, FAKE_MODULE_PATH, 2,
+         "--window needs a display: cannot open the X display :9999", {{"DISPLAY", ":9999"}}},
+        {"bad option", {"--size", "big"}, FAKE_MODULE_PATH, 2, "--size", {}},
         {"pack too short", {"--pack", pack, "--pack-offset", "2", "--pack-length", "3"},
-         FAKE_MODULE_PATH, 1, "small.big"},
+         FAKE_MODULE_PATH, 1, "small.big", {}},
         {"offset past the end", {"--pack", pack, "--pack-offset", "9"}, FAKE_MODULE_PATH, 1,
-         "small.big is 4 bytes long: --pack-offset 9 is past its end"},
-        {"no library", {}, m_dir.file("nothing.so"), 1, "cannot load"},
+         "small.big is 4 bytes long: --pack-offset 9 is past its end", {}},
+        {"no library", {}, m_dir.file("nothing.so"), 1, "cannot load", {}},
         {"entry point missing", {}, FAKE_MODULE_NO_DESTROY_PATH, 1,
-         "has no entry point JNILink_destroy"},
+         "has no entry point JNILink_destroy", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CRun run = Run(c.args, {}, c.lib);
+        const CRun run = Run(c.args, c.env, c.lib);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.log.empty());

@@ -108,5 +108,10 @@ TEST(HostScript, FileErrorsNameThePathAndLine) {
     EXPECT_FALSE(LoadHostScript(path, actions, error));
     EXPECT_EQ(error, path + ":2: unknown action 'wave'");
     EXPECT_FALSE(LoadHostScript(dir.file("missing.txt"), actions, error));
-    EXPECT_NE(error.find("missing.txt"), std::string::npos);
+    EXPECT_EQ(error, dir.file("missing.txt") + ": cannot be read: No such file or directory");
+    // A folder opens, and a file whose read fails ends early: neither is an empty script.
+    EXPECT_FALSE(LoadHostScript(dir.path(), actions, error));
+    EXPECT_EQ(error, dir.path() + ": is a folder, not a script");
+    EXPECT_FALSE(LoadHostScript("/proc/self/mem", actions, error));
+    EXPECT_EQ(error.rfind("/proc/self/mem: cannot be read: ", 0), 0u) << error;
 }
