@@ -56,7 +56,12 @@ int CFile_Android::Seek(int offset, eFileSeekMode mode) {
             break;
         }
         case FILE_SEEK_END:
-            KavLog_Print(KAVLOG_ERROR, "!!!Warning!!! FILE_SEEK_END called on internal resource pack. Something may fail.");
+            // The pack's end is known from the length the host passed, and every
+            // start measures the pack this way; only without a length does the
+            // seek land somewhere that is not the pack's end.
+            if (sm_resourceFileLength <= 0)
+                KavLog_Print(KAVLOG_ERROR,
+                             "!!!Warning!!! FILE_SEEK_END called on internal resource pack. Something may fail.");
             target = static_cast<long long>(offset) + sm_resourceFileLength + sm_resourceFileOffset;
             break;
         default:

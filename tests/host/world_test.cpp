@@ -49,6 +49,8 @@ TEST(HostWorld, TheDemoWorldLoadsAndShowsUnderTheTestScreen) {
     EXPECT_NE(log.find("world: scene 0xC80 loaded, camera found"), std::string::npos) << log;
     EXPECT_EQ(log.find("did not load as a world"), std::string::npos) << log;
     EXPECT_EQ(log.find("sprite was refused"), std::string::npos) << log;
+    // A start with nothing wrong raises no warning.
+    EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
     // Said once, on the first frame, with the renderer's answer: 0, it took the world.
     const size_t rendered = log.find("world: first frame rendered, answer 0");
     EXPECT_NE(rendered, std::string::npos) << log;

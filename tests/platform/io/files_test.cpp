@@ -8,6 +8,7 @@
 #include "platform/io/ICFileMgr.h"
 #include "platform/android/CFileMgr_Android.h"
 #include "platform/android/CFile_Android.h"
+#include "platform/android/kavjni_globals.h"
 
 #include "support/TempDir.h"
 
@@ -228,6 +229,32 @@ protected:
     }
     std::string pack;
 };
+
+// Measuring the pack from its end is how every start finds its length: with the
+// length the host passed it is sound and quiet; without one it is warned about.
+TEST_F(Pack, SeekFromTheEndWarnsOnlyWithoutAPackLength) {
+    const std::string package = dir.write("package.apk", std::string(100, '\x01') + pack);
+    const int fd = open(package.c_str(), O_RDONLY);
+    ASSERT_GT(fd, 0);
+    CFileMgr_Android::sm_resourceFileDescriptor = fd;
+    CFile_Android::sm_resourceFileOffset = 100;
+    const int debug = KAVJNI_DEBUG_ENABLED;
+    KAVJNI_DEBUG_ENABLED = 1;
+    for (const int length : {300, 0}) {
+        SCOPED_TRACE(length);
+        CFile_Android::sm_resourceFileLength = length;
+        ICFile* f = Mgr()->Open(dir.file("tv7k.big").c_str(), ICFileMgr::FILE_ACCESS_READ);
+        ASSERT_NE(f, nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(f->Seek(0, ICFile::FILE_SEEK_END), 1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(f->Tell(), length);
+        EXPECT_EQ(log.find("FILE_SEEK_END") != std::string::npos, length == 0) << log;
+        Mgr()->Close(f);
+    }
+    KAVJNI_DEBUG_ENABLED = debug;
+    close(fd);
+}
 
 TEST_F(Pack, ThroughTheHostDescriptorInsideALargerFile) {
     const std::string package = dir.write("package.apk", std::string(1000, '\x01') + pack + std::string(500, '\x02'));
