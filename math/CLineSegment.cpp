@@ -138,7 +138,9 @@ bool InBox(const CVector2d& p, const CVector2d& lo, const CVector2d& hi)
 
 bool Crosses(const CVector2d& a, const CVector2d& b, const CVector2d& c, const CVector2d& d)
 {
-    int32_t s, t;
+    // Set only when the lines cross; the && never reads them otherwise, which the
+    // optimiser cannot always see.
+    int32_t s = 0, t = 0;
     return CLineSegment2d::Intersects(a, b, c, d, &s, &t) == 1 && s >= 0 &&
            s <= CMathFixed::One && t >= 0 && t <= CMathFixed::One;
 }

@@ -34,9 +34,6 @@ constexpr uint32_t kWindingCW = 0x10;
 
 inline CkvVector3D sub(const CkvVector3D& a, const CkvVector3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline float dot(const CkvVector3D& a, const CkvVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline CkvVector3D cross(const CkvVector3D& a, const CkvVector3D& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 inline float component(const CkvVector3D& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 inline float absf(float f) { return f < 0.0f ? -f : f; }
 

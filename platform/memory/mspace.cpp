@@ -508,7 +508,8 @@ void* mspace_realloc(mspace msp, void* mem, unsigned bytes) {
     State* m = ToState(msp);
     if (!m) return nullptr;
     if (!mem) return InternalMalloc(m, bytes);
-    if (bytes >= kMaxRequest) return nullptr;
+    // Only a 32-bit size_t can reach the limit with a request of this width.
+    if (static_cast<size_t>(bytes) >= kMaxRequest) return nullptr;
     Chunk* p = LiveChunk(m, mem);
     if (!p) return nullptr;
     const size_t nb = PadRequest(bytes);
