@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config file
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libvorbisidec-dev vorbis-tools
-  libassimp-dev libstb-dev
+  libassimp-dev
+  libstb-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
   libfreetype-dev fonts-dejavu-core
   python3

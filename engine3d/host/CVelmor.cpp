@@ -1,6 +1,7 @@
 #include "engine3d/host/CVelmor.h"
 
 #include "engine3d/host/UserIdHash.h"
+#include "engine3d/loader/CkvLoader.h"
 
 #include <cstring>
 #include <new>
@@ -8,6 +9,7 @@
 #include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CResourceRenderSurface.h"
+#include "platform/android/KavLog.h"
 #include "platform/android/kavjni_globals.h"
 #include "platform/core/CApp.h"
 #include "platform/core/CApplet.h"
@@ -52,6 +54,15 @@ void release(SkvHandle*& handle) {
 }
 
 // The first non-null root the loader answers, or null.
+// A scene that did not load says why in the module's log: the Loader's
+// result and what it met (a content author sees it with the host's --debug).
+void logRefusedScene(SkvHandle* loader, uint32_t result, const char* what) {
+  char why[256];
+  kvLoaderDescribeFailure(loader, why, sizeof why);
+  KavLog_Print(KAVLOG_ERROR, "velmor: %s did not load: Loader result 0x%X%s%s", what, static_cast<unsigned>(result),
+               why[0] ? "; " : "", why);
+}
+
 SkvHandle* firstRoot(SkvHandle* loader) {
   typedef int32_t (*TCount)(SkvHandle*, int32_t*);
   typedef uint32_t (*TRoot)(SkvHandle*, int32_t, SkvHandle**);
@@ -289,7 +300,12 @@ void CVelmor::Free() {
 
 SkvHandle* CVelmor::LoadM3GRoot(SkvHandle* loader, int32_t length, const uint8_t* data) {
   typedef uint32_t (*TLoad)(SkvHandle*, int32_t, const uint8_t*, int32_t);
-  if (!loader || slot<TLoad>(loader, kLoaderLoadBuffer)(loader, length, data, 0) != 0) return nullptr;
+  if (!loader) return nullptr;
+  const uint32_t result = slot<TLoad>(loader, kLoaderLoadBuffer)(loader, length, data, 0);
+  if (result != 0) {
+    logRefusedScene(loader, result, "a scene");
+    return nullptr;
+  }
   return firstRoot(loader);
 }
 
@@ -303,7 +319,11 @@ SkvHandle* CVelmor::LoadM3GResource(uint32_t resourceId) {
     const CBinary* bytes = static_cast<const CBinary*>(resource->GetData());
     if (bytes && bytes->GetData())
       root = LoadM3GRoot(loader, static_cast<int32_t>(bytes->GetSize()), bytes->GetData());
+    else
+      KavLog_Print(KAVLOG_ERROR, "velmor: resource 0x%X holds no data to load a scene from", resourceId);
     manager->ReleaseResource(resourceId);
+  } else {
+    KavLog_Print(KAVLOG_ERROR, "velmor: no resource 0x%X in the pack to load a scene from", resourceId);
   }
   release(loader);
   return root;
@@ -322,6 +342,7 @@ SkvHandle* CVelmor::LoadM3GFile(const char* name) {
       const uint32_t result = slot<TLoad>(loader, kLoaderLoadNamed)(loader, copy, 0);
       np_free(copy);
       if (result == 0) root = firstRoot(loader);
+      else logRefusedScene(loader, result, name);
     }
   }
   release(loader);

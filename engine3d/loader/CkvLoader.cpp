@@ -1,8 +1,10 @@
 #include "engine3d/loader/CkvLoader.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "engine3d/host/kvglruntime.h"
 #include "engine3d/host/kvpng.h"
 #include "engine3d/host/kvstdlib.h"
 #include "engine3d/loader/CkvArchive.h"
@@ -342,6 +344,75 @@ IkvSerializable* CkvLoader::rootL(int32_t index) const {
   return m_top->object(m_top->rootIndex(index));
 }
 
+namespace {
+const char* recordTypeName(uint8_t type) {
+  static const char* const kNames[] = {"header", "AnimationController", "AnimationTrack", "Appearance",
+                                       "Background", "Camera", "CompositingMode", "Fog", "PolygonMode",
+                                       "Group", "Image2D", "TriangleStripArray", "Light", "Material", "Mesh",
+                                       "MorphingMesh", "SkinnedMesh", "Texture2D", "Sprite3D",
+                                       "KeyframeSequence", "VertexArray", "VertexBuffer", "World",
+                                       "PlasmaImage", "Stageset", "CompressedImage2D"};
+  if (type < sizeof kNames / sizeof kNames[0]) return kNames[type];
+  return type == 255 ? "external reference" : "unknown type";
+}
+
+const char* codeText(int32_t code) {
+  switch (code) {
+    case KV_ERR_NOT_FOUND: return "not found";
+    case KV_ERR_NO_MEMORY: return "out of memory";
+    case KV_ERR_NOT_INVERTIBLE: return "a transform that cannot be inverted";
+    case KV_ERR_ARITHMETIC: return "arithmetic error";
+    case KV_ERR_INVALID_FLOAT: return "a number that is not finite";
+    case KV_ERR_RANGE: return "a value out of range";
+    case KV_ERR_DATA_END: return "the record ends early";
+    case KV_ERR_SECTION_LENGTH: return "a section inflates to another length than it says";
+    case KV_ERR_INVALID_DATA: return "invalid data";
+    case KV_ERR_ILLEGAL_STATE: return "illegal state";
+    case KV_ERR_ILLEGAL_ARGUMENT: return "illegal argument";
+    case KV_ERR_NULL_POINTER: return "a reference that must not be null";
+    case KV_READ_BAD_IDENTIFIER: return "not a scene file (its identifier)";
+    case KV_READ_BAD_PAYLOAD: return "a section's payload is refused";
+    case KV_READ_BAD_CHECKSUM: return "a section's checksum does not match";
+    case KV_READ_SECTION_REFUSED: return "a section is refused, or the file ends early";
+    case KV_READ_BEYOND_LIMIT: return "data beyond the header's total file size";
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+void CkvLoader::describeFailure(char* out, size_t capacity) const {
+  if (!out || capacity == 0) return;
+  out[0] = 0;
+  if (m_state != STATE_FAILED || !m_top) return;
+  const CkvResourceLoader* at = m_top;
+  while (at->child()) at = at->child();
+  const char* name = at->name() && *at->name() ? at->name() : nullptr;
+  int n = 0;
+  if (name) n = snprintf(out, capacity, "in %s: ", name);
+  if (n < 0 || static_cast<size_t>(n) >= capacity) return;
+  char* rest = out + n;
+  const size_t left = capacity - static_cast<size_t>(n);
+  const char* text = nullptr;
+  if (at->refusedCode() != 0) {
+    text = codeText(at->refusedCode());
+    // The usual reason, which the code alone does not tell a content author.
+    const bool texture = at->refusedType() == 17 &&
+                         (at->refusedCode() == KV_ERR_INVALID_DATA || at->refusedCode() == KV_ERR_ILLEGAL_ARGUMENT);
+    char hint[112] = "";
+    if (texture)
+      snprintf(hint, sizeof hint, " (a texture's image must be there, a power of two wide and high, at most %d)",
+               static_cast<int>(vlmGetGLMaxTextureSize()));
+    snprintf(rest, left, "object %d (%s) refused: %s%s", static_cast<int>(at->refusedIndex()),
+             recordTypeName(at->refusedType()), text ? text : "error", hint);
+  } else if ((text = codeText(at->firstError())) != nullptr) {
+    snprintf(rest, left, "%s", text);
+  } else if (name && !at->opened()) {
+    snprintf(rest, left, "the file cannot be opened");
+  } else if (name) {
+    out[n - 2] = 0;  // only the name: drop the ": "
+  }
+}
+
 // The loader family ------------------------------------------------------------------
 
 void loader_initialiseVtable(TkvOperation* table) {
@@ -403,4 +474,11 @@ int32_t loader_getLoaderState(SkvHandle* self) {
   CkvLoader* loader = loaderOf(self);
   return loader ? loader->state() : 0;
 }
+}
+
+void kvLoaderDescribeFailure(SkvHandle* self, char* out, size_t capacity) {
+  if (!out || capacity == 0) return;
+  out[0] = 0;
+  CkvRefCount* object = kvHandleObject(self);
+  if (object && object->getClassID() == 33) static_cast<CkvLoader*>(object)->describeFailure(out, capacity);
 }

@@ -34,6 +34,8 @@ public:
   void stepL();
 
   CkvResourceLoader* child() const { return m_child; }
+  // Whether this loader opened its file (or member); false for a buffer.
+  bool opened() const { return m_opened; }
   IkvSerializable* image() const { return m_image; }
   const char* name() const { return m_name; }
 
@@ -88,6 +90,10 @@ public:
   void setState(int32_t state) { m_state = state; }
   CkvFileManager* fileManager() const { return m_fileManager; }
   CkvArchive* archive() const { return m_archive; }
+  // After a failed load, what failed in words (the file and the record or
+  // section), NUL-terminated in out; empty when there is nothing to add to the
+  // result code.
+  void describeFailure(char* out, size_t capacity) const;
   // Whether a read may happen now; spends a unit in budget mode.
   bool spendBudget();
   bool budgetLeft() const { return !m_budgetMode || m_budget > 0; }
@@ -116,3 +122,8 @@ int32_t loader_getRootCount(SkvHandle* self, int32_t* outCount);
 uint32_t loader_getRoot(SkvHandle* self, int32_t index, SkvHandle** out);
 int32_t loader_getLoaderState(SkvHandle* self);
 }
+
+// What a failed load of the loader met (CkvLoader::describeFailure), for a
+// log: not part of the C interface, so a wrapper in the module can say why a
+// scene did not load.
+void kvLoaderDescribeFailure(SkvHandle* loader, char* out, size_t capacity);

@@ -15,7 +15,7 @@ constexpr uint8_t KV_TYPE_XREF = 255;
 
 CkvSerializeObjectsIn::CkvSerializeObjectsIn()
     : m_recordState(RECORD_TYPE), m_recordLength(0), m_recordType(0), m_body(nullptr),
-      m_header(nullptr) {}
+      m_header(nullptr), m_refusedIndex(0), m_refusedType(0), m_refusedCode(0) {}
 
 CkvSerializeObjectsIn::~CkvSerializeObjectsIn() {
   for (int32_t i = 0; i < m_objects.count(); ++i)
@@ -78,8 +78,13 @@ bool CkvSerializeObjectsIn::acceptDecompressed(const uint8_t* bytes, int32_t n) 
 }
 
 bool CkvSerializeObjectsIn::dispatch() {
+  // The table index the record's object gets (the header's place in section 0).
+  const int32_t index = sectionIndex() == 0 ? 1 : m_objects.count();
   const int32_t code = kvTrapInternal([this] { dispatchL(); });
   if (code == KV_ERR_NONE) return true;
+  m_refusedIndex = index;
+  m_refusedType = m_recordType;
+  m_refusedCode = code;
   // Out of memory ends the load as such, not as a refused payload.
   if (code == KV_ERR_NO_MEMORY) kvContext()->m_lastError = code;
   return false;

@@ -32,6 +32,12 @@ public:
   int32_t pendingURI(int32_t length, char* buffer) const;
   void resolvePending(IkvSerializable* loaded);
 
+  // The record whose object refused its body, for diagnostics: its table index,
+  // record type and the internal code it left with (0 while none did).
+  int32_t refusedIndex() const { return m_refusedIndex; }
+  uint8_t refusedType() const { return m_refusedType; }
+  int32_t refusedCode() const { return m_refusedCode; }
+
 private:
   enum ERecordState : int32_t { RECORD_TYPE = 0, RECORD_LENGTH = 1, RECORD_BODY = 5 };
 
@@ -49,4 +55,7 @@ private:
   CkvArray<int32_t> m_roots;
   CkvArray<int32_t> m_pending;
   CkvHeaderObject* m_header;
+  int32_t m_refusedIndex;
+  uint8_t m_refusedType;
+  int32_t m_refusedCode;
 };
