@@ -4,6 +4,8 @@
 // seeds are PNG files.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "LoaderFuzz.h"
 #include "engine3d/loader/CkvLoader.h"
@@ -20,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t result = loader_loadBuffer(loader, length, data, budget);
     for (int calls = 0; result == 0 && loader_getLoaderState(loader) == 1 && calls < 100000; ++calls)
         result = loader_loadBuffer(loader, length, data, budget);
+    // What a log would say about a failed load, from whatever state it stopped in.
+    char why[256];
+    kvLoaderDescribeFailure(loader, why, sizeof why);
+    if (std::memchr(why, 0, sizeof why) == nullptr) std::abort();
     const int32_t roots = loader_getRootCount(loader, nullptr);
     for (int32_t i = 0; i < roots; ++i) {
         SkvHandle* root = nullptr;

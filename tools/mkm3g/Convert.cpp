@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -1113,8 +1114,8 @@ bool ConvertModel(const std::string& in, const std::string& out, const ConvertOp
             sent += static_cast<size_t>(n);
         }
         close(fds[1]);
-        std::fflush(nullptr);
-        _exit(0);
+        // exit, not _exit: a leak checker's report at exit still shows.
+        std::exit(0);
     }
     close(fds[1]);
     std::string verdict;
@@ -1129,9 +1130,17 @@ bool ConvertModel(const std::string& in, const std::string& out, const ConvertOp
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!verdict.empty() && (verdict[0] == '0' || verdict[0] == '1') && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    const bool answered = !verdict.empty() && (verdict[0] == '0' || verdict[0] == '1');
+    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (answered && clean) {
         error = verdict.substr(1);
         return verdict[0] == '1';
+    }
+    if (answered) {
+        error = (verdict[0] == '0' ? verdict.substr(1) + "; " : std::string()) +
+                "the conversion's process failed as it ended (status " +
+                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+        return false;
     }
     // A crash handler (a sanitizer's) may turn the signal into an exit status.
     if (WIFSIGNALED(status))
