@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libvorbisidec-dev vorbis-tools
   libassimp-dev
+  libstb-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
   libfreetype-dev fonts-dejavu-core
   python3

@@ -1,5 +1,6 @@
 #include "engine3d/loader/CkvLoader.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -422,5 +423,76 @@ uint32_t loader_getFailure(SkvHandle* self, SkvLoadFailure* out) {
                           failed->name() ? failed->name() : ""};
   }
   return 0;
+}
+}
+
+// The words of the load diagnostics -----------------------------------------------
+
+namespace {
+
+// What the public results of a load mean, for the debug log.
+struct SResultText {
+  uint32_t result;
+  const char* text;
+};
+const SResultText kLoadResults[] = {
+    {0x10000u, "a file cannot be opened"},
+    {0x10001u, "out of memory"},
+    {0x10007u, "a value out of range"},
+    {0x10008u, "the scene data ended early"},
+    {0x10009u, "a section length is inconsistent"},
+    {0x1000Au, "invalid scene data"},
+    {0x1000Cu, "illegal state"},
+    {0x1000Du, "illegal argument"},
+    {0x1000Eu, "null pointer"},
+    {static_cast<uint32_t>(-7), "neither a scene file nor a PNG image"},
+    {static_cast<uint32_t>(-8), "a section's payload was refused"},
+    {static_cast<uint32_t>(-9), "a section's checksum does not match"},
+    {static_cast<uint32_t>(-10), "a section was refused, the file ended inside one or a reference gave no object"},
+    {static_cast<uint32_t>(-11), "data beyond the header's total file size"},
+    {2u, "no memory for an external reference"},
+    {259u, "an archive name without '!'"},
+};
+
+const char* resultText(uint32_t result) {
+  for (const SResultText& entry : kLoadResults)
+    if (entry.result == result) return entry.text;
+  return "unknown result";
+}
+
+// The classes of the object records, by type byte.
+const char* recordClass(int32_t type) {
+  static const char* const kNames[] = {"header",         "AnimationController", "AnimationTrack",
+                                       "Appearance",     "Background",          "Camera",
+                                       "CompositingMode", "Fog",                "PolygonMode",
+                                       "Group",          "Image2D",             "TriangleStripArray",
+                                       "Light",          "Material",            "Mesh",
+                                       "MorphingMesh",   "SkinnedMesh",         "Texture2D",
+                                       "Sprite3D",       "KeyframeSequence",    "VertexArray",
+                                       "VertexBuffer",   "World",               "PlasmaImage",
+                                       "Stageset",       "CompressedImage2D"};
+  if (type >= 0 && type < static_cast<int32_t>(sizeof(kNames) / sizeof(kNames[0]))) return kNames[type];
+  return type == 255 ? "external reference" : "unknown";
+}
+
+}  // namespace
+
+extern "C" {
+void loader_describeResult(uint32_t result, char* out, size_t capacity) {
+  if (!out || capacity == 0) return;
+  std::snprintf(out, capacity, "the Loader answered %d (0x%X: %s)", static_cast<int32_t>(result), result,
+                resultText(result));
+}
+
+int32_t loader_describeFailure(SkvHandle* self, char* out, size_t capacity) {
+  if (!out || capacity == 0) return 0;
+  out[0] = 0;
+  SkvLoadFailure failure;
+  if (loader_getFailure(self, &failure) != 0 || failure.code == KV_ERR_NONE) return 0;
+  std::snprintf(out, capacity, "object %d%s%s, a %s record, was refused with %d (%s)%s%s",
+                static_cast<int>(failure.objectIndex), *failure.file ? " of " : "", failure.file,
+                recordClass(failure.recordType), static_cast<int>(failure.code),
+                resultText(kvMapResult(failure.code)), *failure.note ? ": " : "", failure.note);
+  return 1;
 }
 }

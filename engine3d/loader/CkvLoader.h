@@ -133,4 +133,8 @@ uint32_t loader_getRoot(SkvHandle* self, int32_t index, SkvHandle** out);
 int32_t loader_getLoaderState(SkvHandle* self);
 // Not in the interface table: the diagnostics of the game's wrapper call it by name.
 uint32_t loader_getFailure(SkvHandle* self, SkvLoadFailure* out);
+// The same in words, for logs and tools: what a public load result means, and
+// the refused record (0 when the loader refused none).
+void loader_describeResult(uint32_t result, char* out, size_t capacity);
+int32_t loader_describeFailure(SkvHandle* self, char* out, size_t capacity);
 }

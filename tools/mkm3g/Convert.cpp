@@ -6,16 +6,21 @@
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
-#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine3d/host/UserIdHash.h"
+#include "tools/mkm3g/ModelImages.h"
 
 namespace mkm3g {
 
@@ -126,47 +131,53 @@ void Stripify(const std::vector<uint32_t>& tris, std::vector<uint32_t>& indices,
     }
 }
 
-bool IsPng(const Bytes& b) {
-    static const uint8_t kMagic[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return b.size() >= 8 && std::memcmp(b.data(), kMagic, 8) == 0;
-}
-
-// The width and height in the PNG's header chunk, which comes first.
-bool PowerOfTwoPng(const Bytes& b) {
-    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
-    auto be32 = [&b](size_t at) {
-        return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
-    };
-    const uint32_t w = be32(16), h = be32(20);
-    return w && h && !(w & (w - 1)) && !(h & (h - 1));
-}
-
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A path named by the model, relative and without a part that climbs out.
-bool Confined(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return false;
-    size_t begin = 0;
-    while (begin <= path.size()) {
-        size_t end = path.find_first_of("/\\", begin);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(begin, end - begin, "..") == 0) return false;
-        begin = end + 1;
-    }
+std::string LowerExtension(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+bool IsIdentity(const aiMatrix4x4& m) {
+    const aiMatrix4x4 identity;
+    for (unsigned r = 0; r < 4; ++r)
+        for (unsigned c = 0; c < 4; ++c)
+            if (!(std::fabs(m[r][c] - identity[r][c]) <= 1e-6f)) return false;
     return true;
 }
+
+// The matrix that takes the engine's frame of a camera or light (looking down
+// its -Z with +Y up, at the origin) to the one Assimp describes in the node's
+// space. When `up` is parallel to the view, `fallbackUp` is taken.
+aiMatrix4x4 LocalFrame(const aiVector3D& position, aiVector3D forward, aiVector3D up, const aiVector3D& fallbackUp) {
+    if (!(forward.SquareLength() > 0) || !std::isfinite(forward.SquareLength())) forward = aiVector3D(0, 0, -1);
+    forward.Normalize();
+    const aiVector3D z = -forward;
+    aiVector3D x = up ^ z;
+    if (!(x.SquareLength() > 1e-8f) || !std::isfinite(x.SquareLength())) x = fallbackUp ^ z;
+    if (!(x.SquareLength() > 1e-8f)) x = aiVector3D(0, 1, 0) ^ z;
+    if (!(x.SquareLength() > 1e-8f)) x = aiVector3D(1, 0, 0);
+    x.Normalize();
+    const aiVector3D y = z ^ x;
+    return aiMatrix4x4(x.x, y.x, z.x, position.x, x.y, y.y, z.y, position.y, x.z, y.z, z.z, position.z, 0, 0, 0, 1);
+}
+
+bool SameVector(const aiVector3D& a, const aiVector3D& b) { return (a - b).SquareLength() <= 1e-12f; }
 
 class Converter {
 public:
     Converter(const aiScene* scene, const std::string& in, const std::string& out, const ConvertOptions& o)
         : m_scene(scene), m_modelDir(DirectoryOf(in)), m_out(out), m_options(o) {
-        const size_t dot = in.find_last_of('.');
-        std::string ext = dot == std::string::npos ? std::string() : in.substr(dot + 1);
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_gltf = ext == "gltf" || ext == "glb";
+        const std::string ext = LowerExtension(in);
+        if (ext == "gltf" || ext == "glb") m_format = Format::Gltf;
+        else if (ext == "3ds" || ext == "prj") m_format = Format::ThreeDS;
     }
 
     bool Run(std::string& error) {
@@ -186,24 +197,38 @@ public:
             for (unsigned b = 0; b < m_scene->mMeshes[i]->mNumBones; ++b)
                 if (m_scene->mMeshes[i]->mBones[b]) m_boneNames.insert(m_scene->mMeshes[i]->mBones[b]->mName.C_Str());
         Animations();
+        // The World stands for the scene, with no transform of its own (the
+        // engine does not apply one): a root node that carries a transform (a
+        // unit, an up axis, a model's own placement) or an animation is written
+        // as a node under it. A plain root gives the World its children.
+        const aiNode* root = m_scene->mRootNode;
+        const std::string rootName = root->mName.C_Str();
         std::vector<uint32_t> children;
-        for (unsigned c = 0; c < m_scene->mRootNode->mNumChildren; ++c) {
+        const bool rootIsNode =
+            (!IsIdentity(root->mTransformation) || TracksOf(rootName)) && !m_boneNames.count(rootName);
+        if (rootIsNode) {
             uint32_t child = 0;
-            if (!m_scene->mRootNode->mChildren[c]) return Fail(error, "a node's child is missing");
-            if (!Node(m_scene->mRootNode->mChildren[c], child, error)) return false;
+            if (!Node(root, child, error)) return false;
             if (child) children.push_back(child);
+        } else {
+            for (unsigned c = 0; c < root->mNumChildren; ++c) {
+                uint32_t child = 0;
+                if (!root->mChildren[c]) return Fail(error, "a node's child is missing");
+                if (!Node(root->mChildren[c], child, error)) return false;
+                if (child) children.push_back(child);
+            }
+            // The root's own meshes hang directly under the World.
+            for (unsigned k = 0; k < root->mNumMeshes; ++k) {
+                uint32_t mesh = 0;
+                if (!MeshNode(root->mMeshes[k], aiMatrix4x4(), std::string(), mesh, error)) return false;
+                children.push_back(mesh);
+            }
         }
-        // The root's own meshes hang directly under the World.
-        for (unsigned k = 0; k < m_scene->mRootNode->mNumMeshes; ++k) {
-            uint32_t mesh = 0;
-            if (!MeshNode(m_scene->mRootNode->mMeshes[k], aiMatrix4x4(), std::string(), mesh, error)) return false;
-            children.push_back(mesh);
-        }
+        // The World takes the root's name unless the root keeps it on its node.
         std::string worldName = m_options.worldName;
-        if (worldName.empty()) worldName = m_scene->mRootNode->mName.C_Str();
+        if (worldName.empty() && !rootIsNode) worldName = rootName;
         BodyWriter w;
-        NodePart(w, UserId(worldName), m_scene->mRootNode->mTransformation, m_options.scale,
-                 TracksOf(m_scene->mRootNode->mName.C_Str()));
+        NodePart(w, UserId(worldName), aiMatrix4x4(), m_options.scale);
         w.UInt32(static_cast<uint32_t>(children.size()));
         for (uint32_t c : children) w.Ref(c);
         w.Ref(m_firstCamera).Ref(0);
@@ -242,84 +267,128 @@ private:
     // Table places taken before the objects: external references or embedded images.
     size_t ImagePlaces() const { return m_xrefs.size() + m_images.size(); }
 
-    // An immutable Image2D record of an 8-bit RGB or RGBA decoding of `png`
-    // (a palette or grey image decodes to RGB, one with transparency to RGBA).
-    static bool EmbeddedImage(const Bytes& png, Bytes& record) {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
-        const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-        image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-            png_image_free(&image);
-            return false;
-        }
+    // An immutable Image2D record of the picture: 8-bit RGB, or RGBA where it
+    // has transparency.
+    static Bytes ImageRecord(const Picture& picture) {
         // The scene file's Image2D format codes.
         constexpr uint8_t kImageRGB = 99, kImageRGBA = 100;
+        const Bytes pixels = PackedPixels(picture);
         BodyWriter w;
         // Object3D: user id, no tracks, no parameters.
         w.Int32(0).UInt32(0).UInt32(0);
-        w.Byte(alpha ? kImageRGBA : kImageRGB).Boolean(false).UInt32(image.width).UInt32(image.height);
+        w.Byte(picture.alpha ? kImageRGBA : kImageRGB).Boolean(false).UInt32(picture.width).UInt32(picture.height);
         w.UInt32(0);  // no palette
-        w.UInt32(static_cast<uint32_t>(pixels.size())).Raw(pixels.data(), pixels.size());
-        record = w.Take();
+        w.UInt32(static_cast<uint32_t>(pixels.size())).Raw(pixels);
+        return w.Take();
+    }
+
+    // Assimp's uncompressed embedded texture (BGRA texels) as a picture.
+    static bool TexelPicture(const aiTexture* texture, Picture& out) {
+        const uint64_t count = uint64_t(texture->mWidth) * texture->mHeight;
+        if (!texture->pcData || count == 0 || count > (uint64_t(1) << 28)) return false;
+        out.width = texture->mWidth;
+        out.height = texture->mHeight;
+        out.rgba.resize(static_cast<size_t>(count) * 4);
+        out.alpha = false;
+        for (size_t i = 0; i < count; ++i) {
+            const aiTexel& t = texture->pcData[i];
+            uint8_t* p = &out.rgba[4 * i];
+            p[0] = t.r;
+            p[1] = t.g;
+            p[2] = t.b;
+            p[3] = t.a;
+            out.alpha = out.alpha || t.a != 255;
+        }
         return true;
     }
 
-    // The material's first diffuse (or base colour) image, written beside the
-    // output as a PNG and referenced; 0 when it has none or it cannot be used.
-    bool TextureFile(unsigned materialIndex, uint32_t& xref, std::string& error) {
+    static std::string MaterialName(const aiMaterial* mat) {
+        aiString name;
+        mat->Get(AI_MATKEY_NAME, name);
+        return name.length ? name.C_Str() : "(unnamed)";
+    }
+
+    // The material's first diffuse (or base colour) image: decoded, fitted to
+    // the sides a texture takes and written beside the output as a PNG that is
+    // referenced (or embedded as an Image2D record). An image several materials
+    // use is written once. One that cannot be found or decoded leaves the
+    // material without a texture, with a warning; `image` is then 0.
+    bool TextureFile(unsigned materialIndex, uint32_t& image, std::string& error) {
         const aiMaterial* mat = m_scene->mMaterials[materialIndex];
         aiString path;
         if (mat->GetTexture(aiTextureType_DIFFUSE, 0, &path) != AI_SUCCESS &&
             mat->GetTexture(aiTextureType_BASE_COLOR, 0, &path) != AI_SUCCESS)
             return true;
-        Bytes png;
         const std::string name = path.C_Str();
-        if (const aiTexture* embedded = m_scene->GetEmbeddedTexture(path.C_Str())) {
-            if (embedded->mHeight != 0 || !embedded->pcData) {
-                std::fprintf(stderr, "mkm3g: warning: embedded image %s is not compressed PNG; left out\n",
-                             name.c_str());
+        if (name.empty()) return true;  // no image named
+        Picture picture;
+        std::string why;
+        std::string source;
+        const aiTexture* embedded = m_scene->GetEmbeddedTexture(path.C_Str());
+        if (embedded) {
+            // A file path holds no NUL: the key of an embedded texture cannot be one.
+            char key[40];
+            std::snprintf(key, sizeof key, "embedded %p", static_cast<const void*>(embedded));
+            source = std::string(1, '\0') + key;
+        } else {
+            source = FindModelFile(m_modelDir, name);
+            if (source.empty()) {
+                std::fprintf(stderr, "mkm3g: warning: image %s of material %s is not in the model's folder; the material goes without it\n",
+                             name.c_str(), MaterialName(mat).c_str());
                 return true;
             }
-            const uint8_t* p = reinterpret_cast<const uint8_t*>(embedded->pcData);
-            png.assign(p, p + embedded->mWidth);
+        }
+        const auto known = m_imageBySource.find(source);
+        if (known != m_imageBySource.end()) {
+            image = known->second;
+            return true;
+        }
+        m_imageBySource[source] = 0;
+        bool decoded = false;
+        if (embedded && embedded->mHeight != 0) {
+            decoded = TexelPicture(embedded, picture);
+            if (!decoded) why = "an empty or oversized texel array";
+        } else if (embedded) {
+            decoded = DecodePicture(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, picture, why);
         } else {
-            if (!Confined(name)) return Fail(error, "image path " + name + " leaves the model's folder");
-            if (!ReadWholeFile(m_modelDir + name, png)) return Fail(error, "cannot read image " + m_modelDir + name);
+            Bytes bytes;
+            if (!ReadWholeFile(source, bytes)) why = "cannot be read";
+            else decoded = DecodePicture(bytes.data(), bytes.size(), picture, why);
         }
-        if (!IsPng(png)) {
-            std::fprintf(stderr, "mkm3g: warning: image %s is not a PNG; left out\n", name.c_str());
+        const std::string shown = embedded ? name : source;
+        if (!decoded) {
+            std::fprintf(stderr, "mkm3g: warning: image %s of material %s cannot be decoded (%s); the material goes without it\n",
+                         shown.c_str(), MaterialName(mat).c_str(), why.c_str());
             return true;
         }
-        // The engine's textures take only power-of-two sizes; the header says
-        // the size without decoding.
-        if (!PowerOfTwoPng(png)) {
-            std::fprintf(stderr, "mkm3g: warning: image %s is not a power of two wide and high; left out\n",
-                         name.c_str());
+        // The engine's textures take power-of-two sides up to its maximum.
+        const uint32_t fromWidth = picture.width, fromHeight = picture.height;
+        bool failed = false;
+        if (FitTextureSides(picture, failed))
+            std::fprintf(stderr, "mkm3g: note: image %s resized from %ux%u to %ux%u (textures take power-of-two sides up to %u)\n",
+                         shown.c_str(), fromWidth, fromHeight, picture.width, picture.height, kMaxTextureSide);
+        if (failed) {
+            std::fprintf(stderr, "mkm3g: warning: image %s of material %s cannot be resized; the material goes without it\n",
+                         shown.c_str(), MaterialName(mat).c_str());
             return true;
         }
+        if (!m_records.empty()) return Fail(error, "internal: image after objects");
         if (m_options.embedImages) {
-            Bytes record;
-            if (!EmbeddedImage(png, record)) return Fail(error, "cannot decode image " + name);
-            m_images.push_back(std::move(record));
-            xref = static_cast<uint32_t>(2 + ImagePlaces() - 1);
-            if (!m_records.empty()) return Fail(error, "internal: image after objects");
-            return true;
+            m_images.push_back(ImageRecord(picture));
+        } else {
+            // The image lives beside the scene file, which the engine resolves against.
+            const size_t slash = m_out.find_last_of('/');
+            std::string stem = slash == std::string::npos ? m_out : m_out.substr(slash + 1);
+            const size_t dot = stem.find_last_of('.');
+            if (dot != std::string::npos && dot > 0) stem.resize(dot);
+            const std::string file = stem + "_" + std::to_string(m_xrefs.size()) + ".png";
+            const Bytes png = EncodePng(picture);
+            if (png.empty()) return Fail(error, "cannot encode image " + shown);
+            if (!WriteWholeFile(DirectoryOf(m_out) + file, png)) return Fail(error, "cannot write " + file);
+            m_xrefs.push_back(file);
         }
-        // The image lives beside the scene file, which the engine resolves against.
-        std::string base = m_out;
-        const size_t slash = base.find_last_of('/');
-        std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
-        const size_t dot = stem.find_last_of('.');
-        if (dot != std::string::npos && dot > 0) stem.resize(dot);
-        const std::string file = stem + "_" + std::to_string(m_xrefs.size()) + ".png";
-        if (!WriteWholeFile(DirectoryOf(m_out) + file, png)) return Fail(error, "cannot write " + file);
-        m_xrefs.push_back(file);
-        xref = static_cast<uint32_t>(2 + ImagePlaces() - 1);
-        if (!m_records.empty()) return Fail(error, "internal: reference after objects");
+        image = static_cast<uint32_t>(2 + ImagePlaces() - 1);
+        m_imageBySource[source] = image;
         return true;
     }
 
@@ -762,7 +831,7 @@ private:
                                          ? m_scene->mMeshes[target->mMeshes[0]]
                                          : nullptr;
                 if (!mesh || mesh->mNumBones > 0 || mesh->mNumAnimMeshes == 0 || BelowBone(target) ||
-                    target == m_scene->mRootNode || NonBoneChildren(target)) {
+                    NonBoneChildren(target)) {
                     std::fprintf(stderr, "mkm3g: warning: animation %s: morph weights of %s left out\n",
                                  anim->mName.C_Str(), ma->mName.C_Str());
                     continue;
@@ -861,27 +930,79 @@ private:
         return true;
     }
 
+    // The engine's camera and lights look down their -Z with +Y up. Assimp
+    // gives each a position, direction and up in its node's space (FBX cameras
+    // look down +X, 3DS ones at their target), and any frame other than the
+    // engine's is folded into the node's transform. A camera left at Assimp's
+    // defaults (looking down +Z, as ASE's are) is taken to use the node's frame
+    // as it is. glTF defines its cameras and lights in the node's frame (and
+    // Assimp copies the node's translation into the camera's position), so they
+    // are taken as they are. 3DS cameras come with their up along Y whatever
+    // their roll, so Z, that format's up, is taken for them (without the roll).
+    aiMatrix4x4 CameraTransform(const aiCamera* cam, const aiMatrix4x4& m) const {
+        if (m_format == Format::Gltf) return m;
+        const bool lens = m_format == Format::ThreeDS;
+        const bool ownFrame = SameVector(cam->mPosition, aiVector3D()) && SameVector(cam->mUp, aiVector3D(0, 1, 0)) &&
+                              (SameVector(cam->mLookAt, aiVector3D(0, 0, -1)) || SameVector(cam->mLookAt, aiVector3D(0, 0, 1)));
+        if (!lens && ownFrame) return m;
+        const aiVector3D up = lens ? aiVector3D(0, 0, 1) : cam->mUp;
+        return m * LocalFrame(cam->mPosition, cam->mLookAt, up, aiVector3D(0, 0, 1));
+    }
+    aiMatrix4x4 LightTransform(const aiLight* light, const aiMatrix4x4& m) const {
+        if (m_format == Format::Gltf) return m;
+        const bool aimed = light->mType == aiLightSource_DIRECTIONAL || light->mType == aiLightSource_SPOT;
+        if (SameVector(light->mPosition, aiVector3D()) &&
+            (!aimed || SameVector(light->mDirection, aiVector3D(0, 0, -1))))
+            return m;
+        if (!aimed) {
+            aiMatrix4x4 moved;
+            aiMatrix4x4::Translation(light->mPosition, moved);
+            return m * moved;
+        }
+        return m * LocalFrame(light->mPosition, light->mDirection, light->mUp, aiVector3D(0, 1, 0));
+    }
+
+    // The vertical full angle in degrees the engine takes, from the angle
+    // Assimp reports: for glTF the vertical angle times the aspect ratio (times
+    // 1 when the file gives none); for 3DS the lens's focal length in mm as if
+    // it were degrees (a 36 mm wide frame); for the others (Collada, FBX, ASE,
+    // Blender...) the horizontal full angle in radians. An aspect the file does
+    // not give is taken as 4:3 where the angle is horizontal.
+    float VerticalFieldOfView(const aiCamera* cam, float& aspect) const {
+        const bool known = cam->mAspect > 0 && cam->mAspect < 1e6f;
+        const double h = cam->mHorizontalFOV;
+        double radians = 0;
+        if (m_format == Format::Gltf) {
+            aspect = known ? cam->mAspect : 1.0f;
+            radians = h / aspect;
+        } else {
+            aspect = known ? cam->mAspect : 4.0f / 3.0f;
+            double horizontal = h;
+            if (m_format == Format::ThreeDS) {
+                const double lens = h * 180.0 / 3.14159265358979;
+                horizontal = lens > 0 ? 2.0 * std::atan(18.0 / lens) : 0;
+            }
+            radians = 2.0 * std::atan(std::tan(horizontal / 2.0) / aspect);
+        }
+        const double fovy = radians * 180.0 / 3.14159265358979;
+        return std::isfinite(fovy) && fovy > 0 && fovy < 180 ? static_cast<float>(fovy) : 60.0f;
+    }
+
     uint32_t Camera(const aiCamera* cam, int32_t id, const aiMatrix4x4& m) {
-        // The engine's camera looks down its -Z with +Y up, as Assimp's does by
-        // default; other local frames are not rotated into it.
         BodyWriter w;
-        NodePart(w, id, m, m_options.scale, TracksOf(cam->mName.C_Str()));
-        const float aspect = cam->mAspect > 0 && cam->mAspect < 1e6f ? cam->mAspect : 1.0f;
+        NodePart(w, id, CameraTransform(cam, m), m_options.scale, TracksOf(cam->mName.C_Str()));
+        float aspect = 1.0f;
+        const float fovy = VerticalFieldOfView(cam, aspect);
         float nearPlane = Clean(cam->mClipPlaneNear * m_options.scale);
         float farPlane = Clean(cam->mClipPlaneFar * m_options.scale);
         if (!(nearPlane > 0)) nearPlane = 0.1f;
         if (!(farPlane > nearPlane)) farPlane = nearPlane * 1000.0f;
         if (cam->mOrthographicWidth > 0) {
+            // Assimp gives half the width; the engine takes the whole height.
             const float height = Clean(2.0f * cam->mOrthographicWidth / aspect * m_options.scale);
             w.Byte(49).Float32(height > 0 ? height : 1.0f);
         } else {
-            // The engine takes the vertical full angle in degrees. Assimp's glTF
-            // importer stores the vertical angle times the aspect ratio; the
-            // others the horizontal half-angle.
-            const float radians = m_gltf ? cam->mHorizontalFOV / aspect
-                                         : 2.0f * std::atan(std::tan(cam->mHorizontalFOV) / aspect);
-            const float fovy = radians * 180.0f / 3.14159265f;
-            w.Byte(50).Float32(Clean(fovy > 0 && fovy < 180 ? fovy : 60.0f));
+            w.Byte(50).Float32(Clean(fovy));
         }
         w.Float32(Clean(aspect)).Float32(nearPlane).Float32(farPlane);
         const uint32_t index = Add(kCamera, w.Take());
@@ -891,7 +1012,7 @@ private:
 
     uint32_t Light(const aiLight* light, int32_t id, const aiMatrix4x4& m) {
         BodyWriter w;
-        NodePart(w, id, m, m_options.scale, TracksOf(light->mName.C_Str()));
+        NodePart(w, id, LightTransform(light, m), m_options.scale, TracksOf(light->mName.C_Str()));
         uint8_t mode = 130;
         if (light->mType == aiLightSource_DIRECTIONAL) mode = 129;
         else if (light->mType == aiLightSource_SPOT) mode = 131;
@@ -926,18 +1047,17 @@ private:
     std::map<unsigned, std::vector<std::pair<uint32_t, float>>> m_targets;  // vertex buffer, weight
     uint32_t m_firstCamera = 0;
     int m_depth = 0;
-    bool m_gltf = false;
+    // The formats whose cameras (and lights) Assimp reports in a way of their own.
+    enum class Format { Other, Gltf, ThreeDS } m_format = Format::Other;
+    // Images by source (a resolved file or an embedded texture): the table index
+    // of their reference or record, 0 for one that could not be used.
+    std::map<std::string, uint32_t> m_imageBySource;
     std::set<std::string> m_boneNames;
     std::map<std::string, std::vector<uint32_t>> m_tracks;  // node name: its animation tracks
 };
 
-}  // namespace
-
-bool ConvertModel(const std::string& in, const std::string& out, const ConvertOptions& options, std::string& error) {
-    if (!std::isfinite(options.scale) || !(options.scale > 0)) {
-        error = "the scale must be a positive number";
-        return false;
-    }
+// Imports and converts in this process.
+bool ConvertHere(const std::string& in, const std::string& out, const ConvertOptions& options, std::string& error) {
     Assimp::Importer importer;
     // Lines and points are dropped; the rest becomes indexed triangles with
     // normals, and texture coordinates take the image's top row as 0.
@@ -956,6 +1076,80 @@ bool ConvertModel(const std::string& in, const std::string& out, const ConvertOp
         return false;
     }
     return Converter(scene, in, out, options).Run(error);
+}
+
+}  // namespace
+
+bool ConvertModel(const std::string& in, const std::string& out, const ConvertOptions& options, std::string& error) {
+    if (!std::isfinite(options.scale) || !(options.scale > 0)) {
+        error = "the scale must be a positive number";
+        return false;
+    }
+    // Assimp's importers do not all survive damaged files (some crash on
+    // them), so the import runs in a child process that sends back its
+    // verdict; a child that dies without one is reported as a failure.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error = std::string("cannot start the import: ") + std::strerror(errno);
+        return false;
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        error = std::string("cannot start the import: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        std::string message;
+        const bool ok = ConvertHere(in, out, options, message);
+        const std::string verdict = (ok ? "1" : "0") + message;
+        size_t sent = 0;
+        while (sent < verdict.size()) {
+            const ssize_t n = write(fds[1], verdict.data() + sent, verdict.size() - sent);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        close(fds[1]);
+        // exit, not _exit: a leak checker's report at exit still shows.
+        std::exit(0);
+    }
+    close(fds[1]);
+    std::string verdict;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        verdict.append(buffer, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool answered = !verdict.empty() && (verdict[0] == '0' || verdict[0] == '1');
+    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (answered && clean) {
+        error = verdict.substr(1);
+        return verdict[0] == '1';
+    }
+    if (answered) {
+        error = (verdict[0] == '0' ? verdict.substr(1) + "; " : std::string()) +
+                "the conversion's process failed as it ended (status " +
+                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+        return false;
+    }
+    // A crash handler (a sanitizer's) may turn the signal into an exit status.
+    if (WIFSIGNALED(status))
+        error = "cannot import " + in + ": the importer crashed on it (signal " + std::to_string(WTERMSIG(status)) + ", " +
+                strsignal(WTERMSIG(status)) + ")";
+    else
+        error = "cannot import " + in + ": the importer crashed on it (its process ended with status " +
+                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + " without an answer)";
+    return false;
 }
 
 }  // namespace mkm3g

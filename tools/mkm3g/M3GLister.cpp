@@ -165,6 +165,10 @@ bool ListSceneFile(const Bytes& data, std::string& out) {
         at += total;
         ++section;
     }
+    // The Loader refuses a file that ends before the size its header gives.
+    if (limit >= 0 && data.size() < static_cast<uint64_t>(limit))
+        return Damaged(out, data.size(), section,
+                       "the file ends before the header's total file size " + std::to_string(limit));
     Appendf(out, "end: %d sections, %d records, %u objects, %zu bytes\n", section, records, objectIndex - 2,
             data.size());
     return true;

@@ -1,5 +1,6 @@
 // mkm3g: the scene-file tool. Lists scene files and archives, and writes archives
 // (the tests build their scene files with the writer library, M3GWriter.h).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,15 +19,18 @@ const char kUsage[] =
     "       mkm3g --archive OUT NAME=FILE...\n"
     "       mkm3g convert [--scale S] [--identifier standard|engine] [--compression zlib|none]\n"
     "                     [--world NAME] [--embed-images] IN OUT.m3g\n"
+    "       mkm3g --help\n"
     "--list prints the sections and object records of a scene file (type, length,\n"
     "object index, user id), or the members of an archive, and for a damaged file\n"
     "where and why it stops.\n"
     "--archive writes an archive whose members are the files given, each under its\n"
     "NAME (loaded as \"vlmarc:OUT!NAME\").\n"
-    "convert imports a model (glTF 2.0, OBJ and the other formats Assimp reads) and\n"
-    "writes it as a scene file; its images are written beside OUT as PNG files.\n"
-    "Exit status: 0 a sound file (or the archive written), 1 a damaged or unreadable\n"
-    "file, 2 wrong arguments.\n";
+    "convert imports a model (glTF 2.0, OBJ, Collada, FBX and the other formats Assimp\n"
+    "reads) and writes it as a scene file; its images are written beside OUT as PNG\n"
+    "files (inside it with --embed-images).\n"
+    "Exit status: 0 the file listed is undamaged (or the archive or scene written),\n"
+    "1 a damaged or unreadable file (or a model that cannot be converted), 2 wrong\n"
+    "arguments.\n";
 
 int WriteArchive(int argc, char** argv) {
     std::vector<mkm3g::ArchiveMember> members;
@@ -58,9 +62,13 @@ int Convert(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--scale" && hasValue) {
+            const char* text = argv[++i];
             char* end = nullptr;
-            options.scale = std::strtof(argv[++i], &end);
-            if (!end || *end) options.scale = 0;
+            options.scale = std::strtof(text, &end);
+            if (end == text || *end || !std::isfinite(options.scale) || !(options.scale > 0)) {
+                std::fprintf(stderr, "mkm3g: --scale takes a positive number, not \"%s\"\n", text);
+                return 2;
+            }
         } else if (a == "--identifier" && hasValue) {
             const std::string v = argv[++i];
             if (v == "standard") options.identifier = mkm3g::Identifier::Standard;
@@ -71,6 +79,9 @@ int Convert(int argc, char** argv) {
             if (v == "zlib") options.compression = mkm3g::Compression::ZLib;
             else if (v == "none") options.compression = mkm3g::Compression::None;
             else files.assign(3, std::string());
+        } else if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
         } else if (a == "--embed-images") {
             options.embedImages = true;
         } else if (a == "--world" && hasValue) {
@@ -101,6 +112,10 @@ int Convert(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--archive") == 0) return WriteArchive(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "convert") == 0) return Convert(argc, argv);
     if (argc != 3 || std::strcmp(argv[1], "--list") != 0) {

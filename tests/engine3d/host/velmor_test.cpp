@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "engine3d/appearance/CkvImage2D.h"
 #include "engine3d/host/CVelmor.h"
 #include "engine3d/loader/LoaderFixture.h"
+#include "platform/android/kavjni_globals.h"
 #include "platform/resource/CBigFileReader.h"
 #include "platform/resource/CResourceManager.h"
 
@@ -94,6 +96,46 @@ TEST_F(VelmorTest, LoadsTheFirstRootOfAPackResource) {
     velmorhandle_Release(root);
     EXPECT_EQ(velmor->LoadM3GFile(""), nullptr);
     EXPECT_EQ(velmor->LoadM3GFile("absent.m3g"), nullptr);
+}
+
+// With the host's debug flag, a scene that does not load says why in the log:
+// the Loader's result and the record that refused, or that the pack lacks it.
+TEST_F(VelmorTest, ASceneThatDoesNotLoadSaysWhyInTheLog) {
+    // A texture whose image is 3 pixels wide: the Texture2D record refuses it.
+    mkm3g::SceneFile f;
+    f.Header();
+    f.BeginSection(Compression::ZLib);
+    f.Add(10, Image2DBody(0, KV_IMAGE_LUMINANCE, 3, 1, {1, 2, 3}));
+    f.Add(17, mkm3g::BodyWriter()
+                  .Int32(0).UInt32(0).UInt32(0)    // Object3D
+                  .Boolean(false).Boolean(false)  // no transform
+                  .Ref(2).Byte(0).Byte(0).Byte(0).Byte(227).Byte(241).Byte(241).Byte(208).Byte(209)
+                  .Take());
+    mkm3g::WriteWholeFile(m_dir.file("odd.m3g"), f.Build());
+    m_pApp->m_pResourceManager = nullptr;
+    m_manager.Destroy();
+    m_reader.Close();
+    ASSERT_EQ(m_reader.Open(MakePack("resource 300 CBinary file=odd.m3g\nresource 301 CBinary str=\"junk\"\n").c_str()), 1);
+    ASSERT_EQ(m_manager.Init(m_reader, CResourceManager::DefaultTableSize,
+                             CResourceManager::DefaultNumOfElementsInInitialAlloc, 1),
+              1);
+    m_pApp->m_pResourceManager = &m_manager;
+    CVelmor* velmor = CVelmor::GetInstance();
+    ASSERT_NE(velmor, nullptr);
+    const int debug = KAVJNI_DEBUG_ENABLED;
+    KAVJNI_DEBUG_ENABLED = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(velmor->LoadM3GResource(300), nullptr);
+    EXPECT_EQ(velmor->LoadM3GResource(301), nullptr);
+    EXPECT_EQ(velmor->LoadM3GResource(999), nullptr);
+    EXPECT_EQ(velmor->LoadM3GFile("absent.m3g"), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    KAVJNI_DEBUG_ENABLED = debug;
+    EXPECT_NE(log.find("scene: the Loader answered"), std::string::npos) << log;
+    EXPECT_NE(log.find("a Texture2D record, was refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("neither a scene file nor a PNG image"), std::string::npos) << log;
+    EXPECT_NE(log.find("scene: resource 0x3E7 cannot be read from the pack"), std::string::npos) << log;
+    EXPECT_NE(log.find("scene: the Loader answered 65536"), std::string::npos) << log;
 }
 
 TEST_F(VelmorTest, ValueClassesHoldOneReferenceEach) {

@@ -51,6 +51,22 @@ TEST(Mkm3gList, SaysWhereAndWhyADamagedFileStops) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("runs past the end of the data"), std::string::npos) << out;
 
+    // A header that promises more than the file holds: the Loader refuses it too.
+    mkm3g::SceneFile promising;
+    const mkm3g::Bytes whole = Scene();
+    promising.Header(false, "cli", mkm3g::Compression::None, static_cast<int64_t>(whole.size()) + 10);
+    promising.BeginSection(mkm3g::Compression::ZLib);
+    promising.Add(20, mkm3g::BodyWriter().Int32(4242).UInt32(0).Take());
+    promising.Add(14, mkm3g::BodyWriter().Int32(-5).Take());
+    bytes = promising.Build();
+    out = RunMkm3g("--list " + dir.write("promise.m3g", std::string(bytes.begin(), bytes.end())), status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("damaged at byte " + std::to_string(bytes.size()) +
+                       " (section 2): the file ends before the header's total file size " +
+                       std::to_string(bytes.size() + 10)),
+              std::string::npos)
+        << out;
+
     out = RunMkm3g("--list " + dir.write("text.m3g", "hello, world"), status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("damaged at byte 0: not a scene-file identifier"), std::string::npos) << out;

@@ -7,8 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "LoaderFixture.h"
-#include "Mkm3gCli.h"
+#include "ConvertFixture.h"
 #include "engine3d/appearance/CkvAppearance.h"
 #include "engine3d/appearance/CkvTexture2D.h"
 #include "engine3d/geometry/CkvMesh.h"
@@ -22,19 +21,6 @@
 #include "engine3d/scene/CkvGroup.h"
 
 namespace {
-
-std::string Base64(const std::vector<uint8_t>& b) {
-    static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < b.size(); i += 3) {
-        const uint32_t v = (b[i] << 16) | ((i + 1 < b.size() ? b[i + 1] : 0) << 8) | (i + 2 < b.size() ? b[i + 2] : 0);
-        out += k[(v >> 18) & 63];
-        out += k[(v >> 12) & 63];
-        out += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
-        out += i + 2 < b.size() ? k[v & 63] : '=';
-    }
-    return out;
-}
 
 // A quad of two triangles whose corners differ in z, so a wrong bias, scale or
 // axis shows, and whose second triangle shares an edge with the first.
@@ -129,23 +115,8 @@ std::string QuadGltf(const std::string& imageUri, Variant variant = Variant::Pla
  {"bufferView":4,"byteOffset":64,"componentType":5126,"count":2,"type":"SCALAR"}]})";
 }
 
-class Mkm3gConvert : public LoaderFixture {
+class Mkm3gConvert : public ConvertFixture {
 protected:
-    // Loads the named file and keeps its only root, a World.
-    CkvWorld* LoadWorld(const std::string& name) {
-        SkvHandle* loader = NewLoader();
-        EXPECT_EQ(loader_loadNamed(loader, name.c_str(), 0), 0u);
-        int status = -1;
-        EXPECT_EQ(loader_getRootCount(loader, nullptr), 1) << RunMkm3g("--list " + m_dir.file(name), status);
-        SkvHandle* root = nullptr;
-        loader_getRoot(loader, 0, &root);
-        velmorhandle_Release(loader);
-        if (!root) return nullptr;
-        m_roots.push_back(root);
-        CkvObject3D* object = CkvObject3D::fromHandle(root);
-        return object->getClassID() == 22 ? static_cast<CkvWorld*>(object) : nullptr;
-    }
-
     // The quad of the variant with its PNG, converted with no options into
     // STEM.m3g and loaded; null (with a failure) when a step fails.
     CkvWorld* ConvertVariant(const std::string& stem, Variant variant) {
@@ -156,14 +127,6 @@ protected:
             RunMkm3g("convert " + m_dir.file(stem + ".gltf") + " " + m_dir.file(stem + ".m3g"), status);
         EXPECT_EQ(status, 0) << out;
         return status == 0 ? LoadWorld(stem + ".m3g") : nullptr;
-    }
-
-    template <class T> static T* Find(CkvObject3D* root, const char* name, int32_t classId) {
-        CkvObject3D* o = root->find(CVelmor::GenerateUserID(name));
-        EXPECT_NE(o, nullptr) << name;
-        if (!o) return nullptr;
-        EXPECT_EQ(o->getClassID(), classId) << name;
-        return o->getClassID() == classId ? static_cast<T*>(o) : nullptr;
     }
 
     // The mesh's triangles as position triples, each rotated so that its
@@ -404,17 +367,29 @@ TEST_F(Mkm3gConvert, AnimationDrivesTheNodeThroughItsController) {
     EXPECT_NEAR(angleAxis[3], 1.0f, 1e-4f);
 }
 
+// An image named by an empty text is no image: the material goes without a
+// texture, and nothing is said about a path.
+TEST_F(Mkm3gConvert, EmptyImageNameMeansNoTexture) {
+    m_dir.write("quad.gltf", QuadGltf(""));
+    int status = -1;
+    const std::string out = Convert("quad.gltf", "quad.m3g", status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("image"), std::string::npos) << out;
+    CkvWorld* world = LoadWorld("quad.m3g");
+    ASSERT_NE(world, nullptr);
+    CkvMesh* body = Find<CkvMesh>(world, "Body", 14);
+    ASSERT_NE(body, nullptr);
+    auto* appearance = static_cast<CkvAppearance*>(body->getAppearance(0));
+    ASSERT_NE(appearance, nullptr);
+    EXPECT_EQ(appearance->textures[0], nullptr);
+}
+
+// Models that cannot be read, and wrong arguments (refused before any import);
+// the usage goes to standard output on request.
 TEST_F(Mkm3gConvert, BadInputGivesAMessage) {
     WritePng(m_dir, "tex.png", SmallRgbPng());
     m_dir.write("garbage.gltf", "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"mesh\":7}");
-    m_dir.write("escape.gltf", QuadGltf("../tex.png"));
-    m_dir.write("absolute.gltf", QuadGltf(m_dir.file("tex.png")));
-    PngImage odd = SmallRgbPng();
-    odd.width = 3;
-    odd.height = 1;
-    odd.rows.resize(9);
-    WritePng(m_dir, "odd.png", odd);
-    m_dir.write("odd.gltf", QuadGltf("odd.png"));
+    m_dir.write("quad.gltf", QuadGltf("tex.png"));
     struct Case {
         const char* args;
         int status;
@@ -423,11 +398,9 @@ TEST_F(Mkm3gConvert, BadInputGivesAMessage) {
     const Case cases[] = {
         {"convert missing.gltf out.m3g", 1, "cannot import"},
         {"convert garbage.gltf out.m3g", 1, "cannot import"},
-        {"convert escape.gltf out.m3g", 1, "leaves the model's folder"},
-        {"convert absolute.gltf out.m3g", 1, "leaves the model's folder"},
-        {"convert --scale -1 escape.gltf out.m3g", 1, "scale"},
-        // A size the engine's textures cannot take: converted without the texture.
-        {"convert odd.gltf out.m3g", 0, "not a power of two"},
+        {"convert --scale -1 quad.gltf out.m3g", 2, "--scale takes a positive number"},
+        {"convert --scale 2x quad.gltf out.m3g", 2, "--scale takes a positive number"},
+        {"convert --scale nan quad.gltf out.m3g", 2, "--scale takes a positive number"},
         {"convert --identifier odd a.gltf out.m3g", 2, "usage"},
         {"convert only.gltf", 2, "usage"},
     };
@@ -447,6 +420,13 @@ TEST_F(Mkm3gConvert, BadInputGivesAMessage) {
         const std::string out = RunMkm3g(full, status);
         EXPECT_EQ(status, c.status) << c.args << "\n" << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+    }
+    EXPECT_FALSE(std::ifstream(m_dir.file("out.m3g")).good()) << "nothing written";
+
+    for (const char* help : {"--help", "convert --help"}) {
+        const RunResult r = Shell(std::string(MKM3G_PATH) + " " + help + " 2>/dev/null");
+        EXPECT_EQ(r.status, 0) << help;
+        EXPECT_EQ(r.output.rfind("usage: mkm3g", 0), 0u) << help << "\n" << r.output;
     }
 }
 
