@@ -56,15 +56,17 @@ void AnimationInstance::notify(int index, const char* name) {
 
 // Each pass of the loop is one run of the step; a pass that wraps at either end
 // hands the rest of the step, in the caller's units, to the next pass (a loop, so
-// that a long step over a short clip cannot exhaust the stack). A rest that does
-// not shrink from one pass to the next could only repeat for ever (a clip of one
-// or two 20.12 steps): the advance ends there.
+// that a long step over a short clip cannot exhaust the stack). The rest shrinks
+// by about a clip's length every pass, except once when backward play wraps from
+// the start; a rest no smaller than two passes before could only repeat for ever
+// (a clip of one or two 20.12 steps played backward): the advance ends there.
 void AnimationInstance::advanceTime(int dt) {
-    int64_t previous = -1;
+    int64_t before[2] = {-1, -1};
     for (;;) {
         if (m_stopped || !m_animation || m_speed == 0 || dt == 0) return;
-        if (previous >= 0 && Magnitude(dt) >= previous) return;
-        previous = Magnitude(dt);
+        if (before[0] >= 0 && Magnitude(dt) >= before[0]) return;
+        before[0] = before[1];
+        before[1] = Magnitude(dt);
         const int32_t length = Truncate(static_cast<double>(m_animation->getDuration()) * 4096.0);
         if (m_time >= length) return;
         if (m_time <= 0 && m_listener) {
