@@ -126,8 +126,10 @@ bool ListTrack(Reader& r, std::string& out, int index, int packing, float timeSc
                 v[n++] = Units(Format::Truncate(static_cast<double>(bias + scale * Unpacked(r, packing)) * 4096.0));
         }
         Append(out, "    key %d at %g:", k, Units(time));
-        if (kind == Format::kOrientation) Append(out, " w");
-        for (int c = 0; c < n; ++c) Append(out, " %g", v[c]);
+        if (kind == Format::kOrientation)
+            Append(out, " w %g, x %g, y %g, z %g", v[0], v[1], v[2], v[3]);
+        else
+            for (int c = 0; c < n; ++c) Append(out, " %g", v[c]);
         Append(out, "\n");
     }
     return true;

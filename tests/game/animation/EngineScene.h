@@ -1,9 +1,10 @@
 #pragma once
 // The engine as the game starts it (the wrapper inside a bare application) and a
 // small scene built through its C interface: a root group holding nodes with the
-// user ids of their names.
+// user ids of their names. The engine's files are read from a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "engine3d/scene/CkvObject3D.h"
 #include "engine3d/scene/CkvTransform.h"
 #include "engine3d/scene/CkvTransformable.h"
+#include "platform/android/CFileMgr_Android.h"
 #include "support/BareApp.h"
+#include "support/TempDir.h"
 
 class EngineScene : public ::testing::Test {
 protected:
@@ -21,6 +24,7 @@ protected:
     enum { kCamera = 5, kGroup = 9, kMesh = 16, kTransform = 26 };
 
     void SetUp() override {
+        std::strncpy(CFileMgr_Android::sm_wcsResPath, m_dir.path().c_str(), CFileMgr_Android::kPathSize - 1);
         m_app = new BareApp();
         ASSERT_EQ(InstallBareApp(m_app), 1);
         ASSERT_NE(CVelmor::GetInstance(), nullptr);
@@ -32,6 +36,7 @@ protected:
         m_handles.clear();
         delete CVelmor::GetInstance();
         RemoveBareApp(m_app);
+        CFileMgr_Android::sm_wcsResPath[0] = 0;
     }
 
     // A new object of the public class, held until the test ends; a named one has
@@ -75,6 +80,7 @@ protected:
         return m;
     }
 
+    TempDir m_dir;
     BareApp* m_app = nullptr;
     SkvHandle* m_root = nullptr;
     std::vector<SkvHandle*> m_handles;
