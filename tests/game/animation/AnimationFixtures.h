@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the animation tests: big-endian bytes written by hand (for
 // streams the tool would never write), streams written by the animation tool's
-// library, the clips they load into, and an animatable object that records what
-// the blending writes.
+// library, the clips they load into, a bare animatable object and a listener that
+// logs the events it hears.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -97,7 +97,7 @@ inline mkanim::Clip ClipOf(const std::string& name, int32_t end, std::vector<mka
     return c;
 }
 
-// One clip loaded from the tool's stream of it.
+// The clips loaded from the tool's stream of them.
 inline void LoadClips(const std::vector<mkanim::Clip>& clips, Clips& out, int packing = 2) {
     mkanim::AnimSet set;
     set.packing = packing;
@@ -106,8 +106,8 @@ inline void LoadClips(const std::vector<mkanim::Clip>& clips, Clips& out, int pa
     ASSERT_EQ(out.size(), static_cast<int>(clips.size()));
 }
 
-// An animatable object of `channels` channels that records every value written
-// and draws from its own weight sums, for the instance tests.
+// An animatable object of `channels` channels with its own weight sums and no
+// nodes, for the instance tests.
 class RecordingObject : public AnimatableObject {
 public:
     explicit RecordingObject(int channels) : m_channels(channels) {
