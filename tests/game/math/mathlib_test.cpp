@@ -1,6 +1,5 @@
-// The game's float maths against bit patterns worked out by hand from the
-// documented single-precision steps (each operation rounded to single on its
-// own). The same patterns must come out on every target, so both the native and
+// The game's float maths against bit patterns worked out step by step in single
+// precision (each operation rounded to single on its own). The same patterns must come out on every target, so both the native and
 // the 32-bit ARM lane check them.
 #include "game/math/MathLib.h"
 
@@ -227,7 +226,7 @@ const Binary kLdexp[] = {
 
 TEST(MathLibTest, InverseSquareRootTakesTwoNewtonSteps) {
     EXPECT_BITS(kInvSqrt, MathLib::InvSqrt(c.x));
-    // The documented values: not exact.
+    // Two Newton steps are not exact.
     EXPECT_FLOAT_EQ(MathLib::InvSqrt(1.0f), 0.999995649f);
     EXPECT_FLOAT_EQ(MathLib::InvSqrt(4.0f), 0.499997824f);
 }
