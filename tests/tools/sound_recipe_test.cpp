@@ -167,7 +167,8 @@ TEST(SoundRecipe, GivesTheSameSamplesOnEveryMachine) {
         "noise color=brown hp=100 swell=4,0.5 attack=20 len=300\n"
         "saw freq=220>110 glide=300 vib=6,30 detune=10 bp=900 q=3 trem=20,0.5 drive=2 pan=0.4\n"
         "pluck bright=0.6 decay=300 seq=\"C4 E4+G4 - .\" step=90 times=2 vel=1,0.5\n"
-        "sine fm=3.5,2 fmdecay=100 harm=1 freq=880 at=100 times=3 every=70 vary=50,0.5,10\n"
+        "sine fm=3.5,2 fmdecay=100 freq=880 at=100 times=3 every=70 vary=50,0.5,10\n"
+        "sine harm=1,0.3,0.1 freq=440 at=200 len=150\n"
         "pulse freq=330 width=0.25 attack=5 hold=20 decay=40 level=0.5 pan=-0.7";
     const Pcm a = RenderLayers(layers, 700, "gain=70 echo=120,0.4,0.4 reverb=0.3,0.6");
     const Pcm b = RenderLayers(layers, 700, "gain=70 echo=120,0.4,0.4 reverb=0.3,0.6");
@@ -176,7 +177,7 @@ TEST(SoundRecipe, GivesTheSameSamplesOnEveryMachine) {
     for (int16_t s : a.samples) {
         hash = (hash ^ static_cast<uint16_t>(s)) * 1099511628211ull;
     }
-    EXPECT_EQ(hash, 15545990958075638984ull);
+    EXPECT_EQ(hash, 11694291293197007205ull);
 }
 
 TEST(SoundRecipe, ListErrorsNameTheirLine) {
@@ -204,6 +205,7 @@ TEST(SoundRecipe, ListErrorsNameTheirLine) {
         {head + "sine seq=\"- C4\" step=10\nend\n", "line 2: seq: a tie needs a step before it"},
         {head + "noise times=3\nend\n", "line 2: times= needs every="},
         {head + "sine fm=2\nend\n", "line 2: fm takes 2 numbers separated by commas"},
+        {head + "sine freq=100 harm=1,0.5 fm=2,1\nend\n", "line 2: harm= and fm= together"},
         {head + "noise\nend\nsound a file=b.wav ms=10\n", "line 4: sound a given twice"},
         {head + "noise\nend\nsound b file=a.wav ms=10\n", "line 4: file a.wav given twice"},
         {head + "noise seq=\"x\n", "line 2: unterminated quote"},

@@ -318,6 +318,8 @@ bool ParseRecipes(const std::string& text, std::vector<SoundRecipe>& out, std::s
                     throw Fail{w[0] + " needs freq= or seq="};
                 }
                 if (l.times > 1 && l.everyMs <= 0 && l.seq.empty()) throw Fail{"times= needs every="};
+                // The sine makes either partials or phase modulation, not both.
+                if (!l.harmonics.empty() && l.fmIndex > 0) throw Fail{"harm= and fm= together"};
                 r.layers.push_back(l);
             }
         }

@@ -358,7 +358,7 @@ void RenderHit(const Layer& l, const Hit& h, std::vector<double>& out) {
             default: v = osc.Next(l.source, f, l.width); break;
         }
         if (l.detuneCents != 0 && l.source != Source::Noise && l.source != Source::Pluck)
-            v = 0.5 * (v + osc2.Next(l.source == Source::Sine ? Source::Sine : l.source, f * detune, l.width));
+            v = 0.5 * (v + osc2.Next(l.source, f * detune, l.width));
 
         // Saturation shapes the source itself: after a filter it would turn the
         // filtered wave's lopsidedness into a low rumble.
