@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds a release tree, makes the demo pack and runs the game in the desktop host:
+# Builds a release tree, makes the game's pack and runs the game in the desktop host:
 # a window when DISPLAY is set, else headless with screenshots into out/.
 # Extra arguments go to game-host.
 set -euo pipefail

@@ -46,13 +46,13 @@ cmake -S . -B build/arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cm
 cmake --build build/arm
 arm_rc=0
 
-# The pack format is byte-exact: the demo pack that the ARM-built tools wrote must
+# The pack format is byte-exact: the game's pack that the ARM-built tools wrote must
 # be the one the native tools wrote.
 if [ "$mode" = all ] && [ -f build/asan/content/tv7k.big ] && [ -f build/arm/content/tv7k.big ]; then
   if cmp build/asan/content/tv7k.big build/arm/content/tv7k.big; then
-    echo "ARM lane: the demo pack is byte-identical to the native one"
+    echo "ARM lane: the game's pack is byte-identical to the native one"
   else
-    echo "ARM lane: the demo pack differs from the native one" >&2
+    echo "ARM lane: the game's pack differs from the native one" >&2
     arm_rc=1
   fi
 fi

@@ -113,13 +113,13 @@ bool RunSize(int width, int height, RatioReporter& reporter) {
     AppEnvironment environment(width, height);
     CBigFileReader reader;
     if (reader.Open(FRAME_BENCH_PACK) != 1) {
-        std::fprintf(stderr, "frame_bench: the demo pack %s did not open\n", FRAME_BENCH_PACK);
+        std::fprintf(stderr, "frame_bench: the game's pack %s did not open\n", FRAME_BENCH_PACK);
         return false;
     }
     CResourceManager_v1 manager;
     if (manager.Init(reader, CResourceManager::DefaultTableSize, CResourceManager::DefaultNumOfElementsInInitialAlloc,
                      1) != 1) {
-        std::fprintf(stderr, "frame_bench: the demo pack's table did not load\n");
+        std::fprintf(stderr, "frame_bench: the game pack's table did not load\n");
         reader.Close();
         return false;
     }

@@ -49,7 +49,7 @@ bool FindSections(SceneInput& input) {
     return !input.sectionStarts.empty();
 }
 
-// The world's resource, in the demo pack and in the large world's pack alike.
+// The world's resource, in the game's pack and in the large world's pack alike.
 const uint32_t kWorldResource = 3200;
 
 // One input: its pack, opened for the whole run, and the scene file's sections.
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
 #endif
     int status = 0;
     if (!OpenPack(demo)) {
-        std::fprintf(stderr, "world_bench: the demo pack %s did not open\n", demo.pack);
+        std::fprintf(stderr, "world_bench: the game's pack %s did not open\n", demo.pack);
         status = 1;
     } else if (!large.pack) {
         std::printf("large world: not there (making it needs mkm3g's converter and Python); demo world only\n");

@@ -1,4 +1,4 @@
-// game-host runs the real module on the demo pack: the stand-in loads the pack's 3D
+// game-host runs the real module on the game's pack: the stand-in loads the pack's 3D
 // world on start and renders it every frame under the 2D screen, in the lower right
 // that the menu and the test screen's texts leave free. The module's debug log
 // tells that the scene loaded; the screenshot shows the world.

@@ -1,4 +1,4 @@
-// The image holder on a real GL context: a surface of the demo pack by its id,
+// The image holder on a real GL context: a surface of the game's pack by its id,
 // one made from a PNG file, the counts that copies keep, and the files it refuses.
 #include "net/CVmnImage.h"
 

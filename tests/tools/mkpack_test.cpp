@@ -131,6 +131,50 @@ TEST(MkpackTest, ManifestErrorsNameTheirLine) {
         << r.error;
 }
 
+// An included file's statements stand in place of its include line (also inside an
+// aggregate), and the build depends on it; nocomments packs a file without its
+// comment lines.
+TEST(MkpackTest, IncludesAndCommentFreeFiles) {
+    TempDir dir;
+    dir.write("texts.txt", "# the texts\nmember 0x21FF0105 text/plain str=\"five\"\n\nmember 0x21FF0107 text/plain str=\"seven\"\n");
+    dir.write("tuning.cfg", "# what it tunes\nA = 1\n  # indented\nB = \"#2\"\n#\nC = 3");
+    mkpack::BuildResult r;
+    ASSERT_TRUE(mkpack::BuildPack("metadata off\naggregate 2 CAggregateResource\nmember 1 text/plain str=\"one\"\n"
+                                  "include texts.txt\nend\n",
+                                  dir.path(), r))
+        << r.error;
+    std::ostringstream listing;
+    std::string err;
+    ASSERT_TRUE(mkpack::ListPack(r.pack, listing, err)) << err;
+    for (const char* needle : {"aggregate: 3 members", "member 0x0105  0xF686AADC  text  8", "member 0x0107"})
+        EXPECT_NE(listing.str().find(needle), std::string::npos) << needle << "\n" << listing.str();
+    EXPECT_EQ(r.inputs, std::vector<std::string>{dir.file("texts.txt")});
+
+    ASSERT_TRUE(mkpack::BuildPack("metadata off\nresource 3 CBinary nocomments file=tuning.cfg\n", dir.path(), r))
+        << r.error;
+    const std::string kept = "A = 1\nB = \"#2\"\nC = 3";
+    ASSERT_GT(r.pack.size(), kept.size());
+    EXPECT_EQ(std::string(r.pack.end() - static_cast<long>(kept.size()), r.pack.end()), kept);
+
+    dir.write("bad.txt", "member 1 text/plain str=a\n\nmember 2 text/plian str=b\n");
+    dir.write("self.txt", "include self.txt\n");
+    const struct {
+        const char* manifest;
+        std::string error;
+    } cases[] = {
+        {"resource 1 CBinary str=a\naggregate 2 CBinary\ninclude bad.txt\nend\n",
+         "line 3: " + dir.file("bad.txt") + ": line 3: unknown MIME name 'text/plian'"},
+        {"include missing.txt\n", "line 1: cannot read " + dir.file("missing.txt")},
+        {"include self.txt\n", "more than 8 deep"},
+        {"include\n", "line 1: usage: include FILE"},
+        {"resource 1 CBinary nocomments str=a\n", "line 1: nocomments needs file="},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(mkpack::BuildPack(c.manifest, dir.path(), r)) << c.manifest;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.manifest << " gave: " << r.error;
+    }
+}
+
 // The images of a manifest go through the module's own PNG decoder as the pack is
 // written: what it refuses stops the pack with the line, the file and the reason.
 TEST(MkpackTest, RefusesImagesTheModuleCannotDecode) {
@@ -177,7 +221,7 @@ TEST(MkpackTest, RefusesImagesTheModuleCannotDecode) {
         // The same bytes under another key, or without the checker, are packed as they are.
         EXPECT_TRUE(mkpack::BuildPack(manifest, dir.path(), r)) << r.error;
     }
-    // The demo pack's images pass.
+    // The game pack's images pass.
     mkpack::BuildResult demo;
     EXPECT_TRUE(mkpack::BuildPackFromFile(DEMO_MANIFEST, demo, &mkpack::CheckImage)) << demo.error;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the UI golden-image tests draw on: the real 2D renderer at a physical size,
-// the demo pack (its fonts and texts) and the UI executor; the font manager a
+// the game's pack (its fonts and texts) and the UI executor; the font manager a
 // scene creates goes with the stage. Frames are compared with the shared
 // comparison in support/GoldenImage.h.
 #include "UiTestSupport.h"

@@ -1,5 +1,5 @@
 // Golden images of the auxiliary widgets drawn through the real 2D renderer with
-// the demo pack's fonts: a high-score table with a header row and column, an
+// the game pack's fonts: a high-score table with a header row and column, an
 // image menu with its focused selection, and two keypad entries (one focused with
 // an open multi-tap character), at 480 x 320 (see golden/README.md).
 #include "UiGolden.h"

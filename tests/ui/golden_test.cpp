@@ -1,5 +1,5 @@
 // Golden images of the base screens drawn through the real 2D renderer with the
-// demo pack's fonts: a menu screen, a text screen and a framed page with a slider,
+// game pack's fonts: a menu screen, a text screen and a framed page with a slider,
 // at 480 x 320 and 800 x 480, compared within a few levels per channel (see
 // golden/README.md).
 #include "UiGolden.h"

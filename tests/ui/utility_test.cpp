@@ -1,5 +1,5 @@
 // Key sets through the real key maps and executor (repeat timing, what stays
-// mapped, the reversed softkeys), strings from the demo pack, the version and
+// mapped, the reversed softkeys), strings from the game's pack, the version and
 // build stamps, and the result text's safe score substitution.
 #include "UiTestSupport.h"
 #include "support/DemoPack.h"

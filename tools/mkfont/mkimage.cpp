@@ -1,4 +1,4 @@
-// mkimage: writes the demo pack's test picture, a PNG of colour bars, a grey ramp
+// mkimage: writes the game pack's test picture, a PNG of colour bars, a grey ramp
 // and a checker board whose corners are marked, so that flips, source rectangles
 // and scaling show at a glance.
 //

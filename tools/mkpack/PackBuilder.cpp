@@ -212,6 +212,25 @@ bool Compression(const Options& o) {
     return z;
 }
 
+const int kMaxIncludeDepth = 8;
+
+// The lines of a text whose first non-blank character is not #: the tuning files'
+// reader knows no comments, so the pack holds them without theirs.
+std::vector<uint8_t> WithoutCommentLines(const std::vector<uint8_t>& text) {
+    std::vector<uint8_t> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        while (end < text.size() && text[end] != '\n') ++end;
+        if (end < text.size()) ++end;  // the line break stays with its line
+        size_t first = start;
+        while (first < end && (text[first] == ' ' || text[first] == '\t')) ++first;
+        if (first == end || text[first] != '#') out.insert(out.end(), text.begin() + long(start), text.begin() + long(end));
+        start = end;
+    }
+    return out;
+}
+
 class Parser {
 public:
     Parser(const std::string& baseDir, std::vector<std::string>& inputs, DataChecker checker)
@@ -248,17 +267,23 @@ private:
         return data;
     }
 
+    std::string PathOf(const std::string& name) const {
+        if (name.empty()) throw Fail("empty file name");
+        return (name[0] != '/' && !m_baseDir.empty()) ? m_baseDir + "/" + name : name;
+    }
+
     std::vector<uint8_t> Data(const Options& o, std::string& source) {
         int given = 0;
         std::vector<uint8_t> data;
         if (auto it = o.values.find("file"); it != o.values.end()) {
             ++given;
-            std::string path = it->second;
-            if (path.empty()) throw Fail("empty file name");
-            if (path[0] != '/' && !m_baseDir.empty()) path = m_baseDir + "/" + path;
+            const std::string path = PathOf(it->second);
             if (!ReadWholeFile(path, data)) throw Fail("cannot read " + path);
             m_inputs.push_back(path);
             source = path;
+            if (o.flags.count("nocomments")) data = WithoutCommentLines(data);
+        } else if (o.flags.count("nocomments")) {
+            throw Fail("nocomments needs file=");
         }
         if (auto it = o.values.find("hex"); it != o.values.end()) {
             ++given;
@@ -276,8 +301,37 @@ private:
         if (w.size() < n) throw Fail(std::string("usage: ") + usage);
     }
 
+    // The statements of another file, in place of the include line.
+    void Include(const std::vector<std::string>& w) {
+        if (w.size() != 2) throw Fail("usage: include FILE");
+        if (m_depth >= kMaxIncludeDepth) throw Fail("includes nested more than 8 deep (does a file include itself?)");
+        const std::string path = PathOf(w[1]);
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes)) throw Fail("cannot read " + path);
+        m_inputs.push_back(path);
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        int lineNo = 0;
+        ++m_depth;
+        try {
+            while (std::getline(in, line)) {
+                ++lineNo;
+                const std::vector<std::string> words = Tokenize(line);
+                if (!words.empty()) Statement(words);
+            }
+        } catch (const Fail& f) {
+            --m_depth;
+            throw Fail(path + ": line " + std::to_string(lineNo) + ": " + f.what());
+        }
+        --m_depth;
+    }
+
     void Statement(const std::vector<std::string>& w) {
         const std::string& cmd = w[0];
+        if (cmd == "include") {
+            Include(w);
+            return;
+        }
         if (m_open && cmd != "member" && cmd != "end")
             throw Fail("only member and end inside an aggregate");
         if (cmd == "directory") {
@@ -319,7 +373,7 @@ private:
             Resource r = Top(w[1]);
             r.mime = ParseMime(w[2]);
             const Options o = SplitOptions(w, 3);
-            CheckKnown(o, {"stored", "zlib", "header=", "file=", "hex=", "str="});
+            CheckKnown(o, {"stored", "zlib", "header=", "file=", "hex=", "str=", "nocomments"});
             r.zlib = Compression(o);
             r.header = HeaderSize(o);
             r.data = Data(o, r.mime);
@@ -366,7 +420,7 @@ private:
             mem.mime = ParseMime(w[2]);
             const Options o = SplitOptions(w, 3);
             if (o.flags.count("zlib")) throw Fail("members are never compressed on their own");
-            CheckKnown(o, {"stored", "header=", "file=", "hex=", "str="});
+            CheckKnown(o, {"stored", "header=", "file=", "hex=", "str=", "nocomments"});
             mem.header = HeaderSize(o);
             mem.data = Data(o, mem.mime);
             Resource& agg = m_m.resources.back();
@@ -420,6 +474,7 @@ private:
     bool m_open = false;
     bool m_directorySet = false;
     int m_line = 0;
+    int m_depth = 0;
 };
 
 std::vector<uint8_t> AggregateData(const Resource& r) {

@@ -1,15 +1,22 @@
-// mksound: writes the generated sounds of tests and of the demo pack.
+// mksound: writes the generated sounds of tests and of the game's pack.
+#include "tools/mksound/Recipe.h"
 #include "tools/mksound/SoundSynth.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char kUsage[] =
     "usage: mksound SIGNAL OUT [options]\n"
+    "       mksound --recipes LIST DIR      every sound of a recipe list, as DIR/NAME.wav\n"
+    "       mksound --recipe LIST NAME OUT  one sound of the list (OUT: .wav, .ima or raw)\n"
+    "       mksound --list LIST             per sound: name, file and Vorbis quality\n"
     "  SIGNAL           tone, noise, shot, click or music\n"
     "  --format F       wav, ima (IMA ADPCM nibble stream, stereo only) or raw (PCM bytes);\n"
     "                   default from OUT's extension (.wav, .ima, else raw)\n"
@@ -36,6 +43,67 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !ok) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> Encode(const mksound::Pcm& pcm, const std::string& format) {
+    return format == "wav"   ? mksound::EncodeWav(pcm)
+           : format == "ima" ? mksound::EncodeIma(pcm)
+                             : mksound::EncodeRaw(pcm);
+}
+
+std::string FormatOf(const std::string& path) {
+    return EndsWith(path, ".wav") ? "wav" : EndsWith(path, ".ima") ? "ima" : "raw";
+}
+
+// The recipe-list forms; status as main's.
+int RunRecipes(int argc, char** argv) {
+    const std::string mode = argv[1];
+    const int want = mode == "--list" ? 3 : mode == "--recipes" ? 4 : 5;
+    if (argc != want) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in) return Fail(std::string("cannot read ") + argv[2]);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<mksound::SoundRecipe> recipes;
+    std::string error;
+    if (!mksound::ParseRecipes(text.str(), recipes, error)) return Fail(std::string(argv[2]) + ": " + error);
+
+    if (mode == "--list") {
+        for (const mksound::SoundRecipe& r : recipes) std::printf("%s %s %d\n", r.name.c_str(), r.file.c_str(), r.quality);
+        return 0;
+    }
+    if (mode == "--recipes") {
+        for (const mksound::SoundRecipe& r : recipes) {
+            mksound::Pcm pcm;
+            mksound::RenderRecipe(r, pcm);
+            const std::string path = std::string(argv[3]) + "/" + r.name + ".wav";
+            if (!WriteFile(path, mksound::EncodeWav(pcm))) return Fail("cannot write " + path);
+        }
+        return 0;
+    }
+    const std::string name = argv[3];
+    for (const mksound::SoundRecipe& r : recipes) {
+        if (r.name != name) continue;
+        mksound::Pcm pcm;
+        mksound::RenderRecipe(r, pcm);
+        if (!WriteFile(argv[4], Encode(pcm, FormatOf(argv[4])))) return Fail(std::string("cannot write ") + argv[4]);
+        return 0;
+    }
+    return Fail(std::string(argv[2]) + ": no sound named " + name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +111,9 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (argc >= 2 && (std::string(argv[1]) == "--recipes" || std::string(argv[1]) == "--recipe" ||
+                      std::string(argv[1]) == "--list"))
+        return RunRecipes(argc, argv);
     if (argc < 3) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -78,23 +149,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (format.empty()) format = EndsWith(outPath, ".wav") ? "wav" : EndsWith(outPath, ".ima") ? "ima" : "raw";
+    if (format.empty()) format = FormatOf(outPath);
     if (format != "wav" && format != "ima" && format != "raw") return Fail("unknown format " + format);
     if (format == "ima" && options.channels != 2) return Fail("IMA ADPCM is written in stereo only");
 
     mksound::Pcm pcm;
     std::string error;
     if (!mksound::Synthesize(signal, options, pcm, error)) return Fail(error);
-    const std::vector<uint8_t> bytes = format == "wav"   ? mksound::EncodeWav(pcm)
-                                       : format == "ima" ? mksound::EncodeIma(pcm)
-                                                         : mksound::EncodeRaw(pcm);
-
-    FILE* f = std::fopen(outPath.c_str(), "wb");
-    if (!f) return Fail("cannot write " + outPath);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(outPath.c_str());
-        return Fail("cannot write " + outPath);
-    }
+    if (!WriteFile(outPath, Encode(pcm, format))) return Fail("cannot write " + outPath);
     return 0;
 }

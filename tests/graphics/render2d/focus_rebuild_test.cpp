@@ -22,7 +22,7 @@
 
 namespace {
 
-// The demo pack's test picture (a render-surface record over a PNG).
+// The game pack's test picture (a render-surface record over a PNG).
 const uint32_t kTestPicture = 1200;
 
 std::vector<uint8_t> DrawPicture(const GlContext& gl, ICRenderSurface& picture) {
