@@ -70,7 +70,7 @@ int NetStatistic::Timer::GetTimer() const {
 
 NetStatistic::NetStatistic()
     : CSingleton(SINGLETON_NET_STATISTIC), m_gameplayCounter(0), m_pFocusListener(nullptr), m_uploadedLength(0),
-      m_buffer(1024), m_caching(0) {
+      m_buffer(1024), m_caching(0), m_trimmedEnd(0), m_keptLength(0) {
     m_url.Concatenate(STATISTICS_SCRIPT);
     m_runTimer.Start();
     m_filePath = getApplicationDataPath() + STATISTICS_FILENAME;
@@ -207,73 +207,188 @@ int NetStatistic::submit(const CStrWChar& applicationId, bool music, bool sound)
     // Records the flush could not write stay in the buffer for the next one.
     setCachingEnable(caching);
     if (result != 0) return setLastError(result);
-    const CStrWChar part = getPOSTElement();
-    if (part.GetLength() == 0) return m_lastError;
-    post(part);
+    CByteBuffer part;
+    int32_t partLength = 0;
+    NetBodyWriter writer(part, partLength);
+    NetStatisticsUpload upload;
+    const int appended = appendPOSTElement(writer, upload);
+    if (appended < 0) return setLastError(NET_ERROR_NO_MEMORY);
+    if (appended == 0) return m_lastError;
+    postBody(CStrWChar(""), part.Begin(), partLength);
+    // The reporter's own parts are its records: its upload is the one it posted.
+    m_statistics.Clear();
+    if (m_lastError == 0) {
+        m_statistics.end = upload.end;
+        m_statistics.length = upload.length;
+        m_statistics.unsent.Swap(upload.unsent);
+        m_statistics.unsentLength = upload.unsentLength;
+    }
+    m_uploadedLength = m_statistics.length;
     return 0;
 }
 
-CStrWChar NetStatistic::getPOSTElement() {
+namespace {
+
+// The percent-escape of every byte (0 where escapeString refuses it: bytes of
+// 0x80 and above, and NUL, which the text of a record cannot hold).
+struct EscapeTable {
+    char text[256][4];
+    unsigned char length[256];
+    EscapeTable() {
+        static const char kHex[] = "0123456789abcdef";
+        for (int c = 0; c < 256; ++c) {
+            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                               (c != 0 && std::strchr("-_.!~*'()", c) != nullptr);
+            if (c == 0 || c >= 0x80) {
+                length[c] = 0;
+            } else if (plain) {
+                text[c][0] = static_cast<char>(c);
+                length[c] = 1;
+            } else {
+                text[c][0] = '%';
+                text[c][1] = kHex[c >> 4];
+                text[c][2] = kHex[c & 15];
+                length[c] = 3;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+int NetStatistic::appendPOSTElement(NetBodyWriter& body, NetStatisticsUpload& upload) {
+    static const EscapeTable kEscape;
     flushStatistics();
-    m_uploadedLength = 0;
-    m_unsent.ReleaseMemory();
+    upload.Clear();
     CByteBuffer bytes;
     int size = 0;
     const int result = readFile(m_filePath, bytes, size);
-    if (result != 0) return strSetLastError(result);
-    CStrWChar text;
-    if (size > 0) DecodeUtf8(bytes.Begin(), size, text);
-    // A file that does not decode sends nothing, so a trim must take nothing.
-    if (text.GetLength() == 0) return CStrWChar();
-    m_uploadedLength = size;
+    if (result != 0) {
+        setLastError(result);
+        return 0;
+    }
+    if (size <= 0) return 0;
 
-    // Record by record: one that cannot be escaped stays behind in the file
-    // instead of taking the others with it.
-    CStrWChar escaped("");
-    m_unsent = "";
-    for (int begin = 0; begin < text.GetLength();) {
-        int end = CStrUtil::Find(text, '|', begin + 1);
-        if (end < 0) end = text.GetLength();
-        CStrWChar record, out;
-        CStrUtil::Substring(record, text, begin, end);
-        if (escapeString(record, out) == 0)
-            escaped.Concatenate(CStrUtil::GetWcs(out));
-        else
-            m_unsent.Concatenate(CStrUtil::GetWcs(record));
+    const int start = body.Length();
+    if (!body.Part(DATA, CStrWChar(""))) return -1;
+    const int64_t worst = static_cast<int64_t>(size) * 3;
+    unsigned char* out = worst <= 0x7FFFFFFF ? body.Room(static_cast<int>(worst)) : nullptr;
+    if (!out) {
+        body.Truncate(start);
+        return -1;
+    }
+    // Record by record, straight from the file's bytes: one that cannot be
+    // escaped (a character of 0x80 or above, or bytes that are not text) stays
+    // behind in the file instead of taking the others with it.
+    const unsigned char* file = bytes.Begin();
+    unsigned char* w = out;
+    int begin = 0;
+    while (begin < size) {
+        const void* bar = size - begin > 1 ? std::memchr(file + begin + 1, '|', static_cast<size_t>(size - begin - 1))
+                                           : nullptr;
+        const int end = bar ? static_cast<int>(static_cast<const unsigned char*>(bar) - file) : size;
+        unsigned char* recordStart = w;
+        bool escaped = true;
+        for (int i = begin; i < end; ++i) {
+            const unsigned char c = file[i];
+            const int n = kEscape.length[c];
+            if (n == 0) {
+                escaped = false;
+                break;
+            }
+            if (n == 1) {
+                *w++ = c;
+            } else {
+                w[0] = '%';
+                w[1] = static_cast<unsigned char>(kEscape.text[c][1]);
+                w[2] = static_cast<unsigned char>(kEscape.text[c][2]);
+                w += 3;
+            }
+        }
+        if (!escaped) {
+            w = recordStart;
+            if (upload.unsent.Capacity() < size) upload.unsent.Reserve(size, upload.unsentLength);
+            if (upload.unsent.Capacity() < size) {
+                body.Truncate(start);
+                upload.Clear();
+                return -1;
+            }
+            std::memcpy(upload.unsent.Begin() + upload.unsentLength, file + begin, static_cast<size_t>(end - begin));
+            upload.unsentLength += end - begin;
+        }
         begin = end;
     }
-    if (escaped.GetLength() == 0) return CStrWChar();
-    return makePostArgument(DATA, escaped);
+    const int written = static_cast<int>(w - out);
+    if (written == 0) {
+        // Nothing to send: an upload of nothing must trim nothing.
+        body.Truncate(start);
+        upload.Clear();
+        return 0;
+    }
+    body.Commit(written);
+    const int fresh = size > m_keptLength ? size - m_keptLength : 0;
+    upload.end = m_trimmedEnd + fresh;
+    upload.length = size;
+    return body.Length() - start;
+}
+
+CStrWChar NetStatistic::getPOSTElement() {
+    CByteBuffer part;
+    int32_t length = 0;
+    NetBodyWriter writer(part, length);
+    m_statistics.Clear();
+    const int appended = appendPOSTElement(writer, m_statistics);
+    m_uploadedLength = m_statistics.length;
+    if (appended <= 0 || !writer.Room(1)) return CStrWChar();
+    // The escaped part is ASCII: its bytes are its characters.
+    part.Begin()[length] = 0;
+    return CStrWChar(reinterpret_cast<const char*>(part.Begin()));
 }
 
 int NetStatistic::setTransactionComplete() {
-    CByteBuffer keep;
-    const int keepLength = CStrUtil::WcsToUtf8(m_unsent, keep);
-    const int uploaded = m_uploadedLength;
     m_uploadedLength = 0;
-    m_unsent.ReleaseMemory();
+    return setTransactionComplete(m_statistics);
+}
+
+int NetStatistic::setTransactionComplete(NetStatisticsUpload& upload) {
+    const int64_t end = upload.end;
+    CByteBuffer keep;
+    keep.Swap(upload.unsent);
+    const int keepLength = upload.unsentLength;
+    upload.Clear();
+    // Nothing carried, or a later upload that carried more has trimmed already.
+    if (end < 0 || end <= m_trimmedEnd) return 0;
 
     ICFileMgr* mgr = ICFileMgr::GetInstance();
     const char* path = CStrUtil::GetWcs(m_filePath);
     const int size = mgr && fileExists(m_filePath) ? mgr->Size(path) : 0;
-    if (size > uploaded) {
+    // The file's bytes up to here are the kept records and those this upload sent.
+    const int64_t cut = static_cast<int64_t>(m_keptLength) + (end - m_trimmedEnd);
+    int result = 0;
+    if (size > cut) {
         // The records added while the request was in flight.
-        const int rest = size - uploaded;
+        const int rest = size - static_cast<int>(cut);
         CByteBuffer content(keepLength + rest);
         if (content.Capacity() < keepLength + rest) return FILE_ERROR_SPACE;
         if (keepLength > 0) std::memcpy(content.Begin(), keep.Begin(), static_cast<size_t>(keepLength));
         ICFile* file = mgr->Open(path, ICFileMgr::FILE_ACCESS_READ);
         bool complete = false;
         if (file) {
-            complete = file->Seek(uploaded, ICFile::FILE_SEEK_SET) &&
+            complete = file->Seek(static_cast<int>(cut), ICFile::FILE_SEEK_SET) &&
                        file->Read(content.Begin() + keepLength, rest) == rest;
             mgr->Close(file);
         }
         // Without them the file is left whole: sending records twice loses none.
         if (!complete) return FILE_ERROR_OPEN;
-        return writeFile(m_filePath, content.Begin(), keepLength + rest);
+        result = writeFile(m_filePath, content.Begin(), keepLength + rest);
+    } else {
+        result = writeFile(m_filePath, keep.Begin(), keepLength);
     }
-    return writeFile(m_filePath, keep.Begin(), keepLength);
+    if (result == 0) {
+        m_trimmedEnd = end;
+        m_keptLength = keepLength;
+    }
+    return result;
 }
 
 int NetStatistic::processTransactionResult() {
