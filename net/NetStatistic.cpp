@@ -229,25 +229,31 @@ int NetStatistic::submit(const CStrWChar& applicationId, bool music, bool sound)
 
 namespace {
 
-// The percent-escape of every byte (0 where escapeString refuses it: bytes of
-// 0x80 and above, and NUL, which the text of a record cannot hold).
+// The percent-escape of every byte as escapeString writes it, four bytes an
+// entry so that one store writes it whatever its length; a length of 0 where
+// escapeString refuses the byte (0x80 and above), and for NUL, which the text of
+// a record cannot hold. Bytes that stay as they are are marked plain.
 struct EscapeTable {
-    char text[256][4];
+    unsigned char text[256][4];
     unsigned char length[256];
+    unsigned char plain[256];
     EscapeTable() {
         static const char kHex[] = "0123456789abcdef";
         for (int c = 0; c < 256; ++c) {
-            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                               (c != 0 && std::strchr("-_.!~*'()", c) != nullptr);
+            const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                    (c != 0 && std::strchr("-_.!~*'()", c) != nullptr);
+            text[c][0] = text[c][1] = text[c][2] = text[c][3] = 0;
+            plain[c] = 0;
             if (c == 0 || c >= 0x80) {
                 length[c] = 0;
-            } else if (plain) {
-                text[c][0] = static_cast<char>(c);
+            } else if (unreserved) {
+                text[c][0] = static_cast<unsigned char>(c);
                 length[c] = 1;
+                plain[c] = 1;
             } else {
                 text[c][0] = '%';
-                text[c][1] = kHex[c >> 4];
-                text[c][2] = kHex[c & 15];
+                text[c][1] = static_cast<unsigned char>(kHex[c >> 4]);
+                text[c][2] = static_cast<unsigned char>(kHex[c & 15]);
                 length[c] = 3;
             }
         }
@@ -260,64 +266,108 @@ int NetStatistic::appendPOSTElement(NetBodyWriter& body, NetStatisticsUpload& up
     static const EscapeTable kEscape;
     flushStatistics();
     upload.Clear();
-    CByteBuffer bytes;
     int size = 0;
-    const int result = readFile(m_filePath, bytes, size);
+    // The read buffer stays with the reporter: every request reads the whole file.
+    const int result = readFile(m_filePath, m_readBuffer, size);
     if (result != 0) {
         setLastError(result);
         return 0;
     }
     if (size <= 0) return 0;
+    const unsigned char* file = m_readBuffer.Begin();
+
+    // Records are only appended between trims: when the file still starts with
+    // the records the last upload escaped, their escaped bytes are taken as they
+    // are and only what follows is escaped.
+    EscapedPrefix& prefix = m_escapedPrefix;
+    if (prefix.rawLength > size || (prefix.rawLength > 0 && std::memcmp(file, prefix.raw.Begin(),
+                                                                        static_cast<size_t>(prefix.rawLength)) != 0))
+        prefix.rawLength = prefix.escapedLength = prefix.unsentLength = 0;
+    const int from = prefix.rawLength;
 
     const int start = body.Length();
     if (!body.Part(DATA, CStrWChar(""))) return -1;
-    const int64_t worst = static_cast<int64_t>(size) * 3;
+    // Three bytes at most per byte, and one more for the last four-byte store.
+    const int64_t worst = static_cast<int64_t>(prefix.escapedLength) + static_cast<int64_t>(size - from) * 3 + 1;
     unsigned char* out = worst <= 0x7FFFFFFF ? body.Room(static_cast<int>(worst)) : nullptr;
-    if (!out) {
+    // The records kept back are at most the whole file.
+    auto roomForUnsent = [&]() {
+        if (upload.unsent.Capacity() < size) upload.unsent.Reserve(size, upload.unsentLength);
+        return upload.unsent.Capacity() >= size;
+    };
+    if (!out || (prefix.unsentLength > 0 && !roomForUnsent())) {
         body.Truncate(start);
+        upload.Clear();
         return -1;
     }
-    // Record by record, straight from the file's bytes: one that cannot be
-    // escaped (a character of 0x80 or above, or bytes that are not text) stays
-    // behind in the file instead of taking the others with it.
-    const unsigned char* file = bytes.Begin();
-    unsigned char* w = out;
-    int begin = 0;
-    while (begin < size) {
-        const void* bar = size - begin > 1 ? std::memchr(file + begin + 1, '|', static_cast<size_t>(size - begin - 1))
-                                           : nullptr;
-        const int end = bar ? static_cast<int>(static_cast<const unsigned char*>(bar) - file) : size;
-        unsigned char* recordStart = w;
-        bool escaped = true;
-        for (int i = begin; i < end; ++i) {
-            const unsigned char c = file[i];
-            const int n = kEscape.length[c];
-            if (n == 0) {
-                escaped = false;
-                break;
-            }
-            if (n == 1) {
-                *w++ = c;
-            } else {
-                w[0] = '%';
-                w[1] = static_cast<unsigned char>(kEscape.text[c][1]);
-                w[2] = static_cast<unsigned char>(kEscape.text[c][2]);
-                w += 3;
+    if (prefix.escapedLength > 0) std::memcpy(out, prefix.escaped.Begin(), static_cast<size_t>(prefix.escapedLength));
+    if (prefix.unsentLength > 0)
+        std::memcpy(upload.unsent.Begin(), prefix.unsent.Begin(), static_cast<size_t>(prefix.unsentLength));
+    upload.unsentLength = prefix.unsentLength;
+
+    // One pass over the rest of the file's bytes, record by record: a record that
+    // cannot be escaped (a character of 0x80 or above, or bytes that are not text)
+    // stays behind in the file instead of taking the others with it. Runs of
+    // eight bytes that stay as they are are copied at once; a "|" is never among
+    // them, so records start only on the byte-wise path.
+    const unsigned char* plain = kEscape.plain;
+    unsigned char* w = out + prefix.escapedLength;
+    unsigned char* recordOut = w;
+    int recordBegin = from;
+    int unsentAtRecord = upload.unsentLength;
+    int i = from;
+    while (i < size) {
+        if (size - i >= 8) {
+            const unsigned char* p = file + i;
+            if (plain[p[0]] & plain[p[1]] & plain[p[2]] & plain[p[3]] & plain[p[4]] & plain[p[5]] & plain[p[6]] &
+                plain[p[7]]) {
+                std::memcpy(w, p, 8);
+                w += 8;
+                i += 8;
+                continue;
             }
         }
-        if (!escaped) {
-            w = recordStart;
-            if (upload.unsent.Capacity() < size) upload.unsent.Reserve(size, upload.unsentLength);
-            if (upload.unsent.Capacity() < size) {
+        const unsigned char c = file[i];
+        if (c == '|' && i > recordBegin) {
+            recordBegin = i;
+            recordOut = w;
+            unsentAtRecord = upload.unsentLength;
+        }
+        const int n = kEscape.length[c];
+        if (n == 0) {
+            // Back to the record's start; the record up to the next "|" is kept.
+            w = recordOut;
+            int end = i + 1;
+            while (end < size && file[end] != '|') ++end;
+            if (!roomForUnsent()) {
                 body.Truncate(start);
                 upload.Clear();
                 return -1;
             }
-            std::memcpy(upload.unsent.Begin() + upload.unsentLength, file + begin, static_cast<size_t>(end - begin));
-            upload.unsentLength += end - begin;
+            std::memcpy(upload.unsent.Begin() + upload.unsentLength, file + recordBegin,
+                        static_cast<size_t>(end - recordBegin));
+            upload.unsentLength += end - recordBegin;
+            i = end;
+            continue;
         }
-        begin = end;
+        std::memcpy(w, kEscape.text[c], 4);
+        w += n;
+        ++i;
     }
+
+    // Every record but the last is whole: the last may still grow.
+    if (recordBegin > from) {
+        NetBodyWriter raw(prefix.raw, prefix.rawLength);
+        NetBodyWriter escaped(prefix.escaped, prefix.escapedLength);
+        NetBodyWriter unsent(prefix.unsent, prefix.unsentLength);
+        const int escapedEnd = static_cast<int>(recordOut - out);
+        const bool kept = raw.Bytes(file + from, recordBegin - from) &&
+                          escaped.Bytes(out + prefix.escapedLength, escapedEnd - prefix.escapedLength) &&
+                          unsent.Bytes(upload.unsent.Begin() + prefix.unsentLength,
+                                       unsentAtRecord - prefix.unsentLength);
+        if (!kept) prefix.rawLength = prefix.escapedLength = prefix.unsentLength = 0;
+    }
+
     const int written = static_cast<int>(w - out);
     if (written == 0) {
         // Nothing to send: an upload of nothing must trim nothing.

@@ -391,3 +391,36 @@ TEST_F(Statistic, ReplyWithoutTheEnvelopeKeepsTheRecords) {
     ASSERT_EQ(peer.requests().size(), 3u);
     EXPECT_NE(peer.requests()[2].find("\r\n\r\n%7cmusic~1~1001%7csound~0~1001\r\n"), std::string::npos);
 }
+
+TEST_F(Statistic, PartFollowsTheFileAsItChanges) {
+    // The escaped records of one upload are reused by the next only while the
+    // file still starts with them.
+    struct Row {
+        const char* file;
+        const char* sent;
+    };
+    const Row rows[] = {
+        {"|a~1~1|b~2~2", "%7ca~1~1%7cb~2~2"},
+        {"|a~1~1|b~2~2|c~3~3", "%7ca~1~1%7cb~2~2%7cc~3~3"},
+        // The same length, another first record.
+        {"|x~1~1|b~2~2|c~3~3", "%7cx~1~1%7cb~2~2%7cc~3~3"},
+        // A last record that cannot be sent, then that record grown and another after it.
+        {"|x~1~1|n~caf\xC3\xA9", "%7cx~1~1"},
+        {"|x~1~1|n~caf\xC3\xA9~4|y~5~5", "%7cx~1~1%7cy~5~5"},
+        {"|x~1~1|n~caf\xC3\xA9~4|y~5~5|z~6~6", "%7cx~1~1%7cy~5~5%7cz~6~6"},
+        {"|x~1~1", "%7cx~1~1"},
+    };
+    NetStatistic* reporter = NetStatistic::getInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        write(STATISTICS_FILENAME, row.file);
+        const std::string part = Text(reporter->getPOSTElement());
+        ASSERT_FALSE(part.empty());
+        EXPECT_EQ(part.substr(part.rfind("\r\n\r\n") + 4), row.sent);
+    }
+    // What the last upload could not send stays when it succeeds.
+    write(STATISTICS_FILENAME, "|x~1~1|n~caf\xC3\xA9~4|y~5~5");
+    EXPECT_NE(Text(reporter->getPOSTElement()).find("%7cy~5~5"), std::string::npos);
+    EXPECT_EQ(reporter->setTransactionComplete(), 0);
+    EXPECT_EQ(read(STATISTICS_FILENAME), "|n~caf\xC3\xA9~4");
+}
