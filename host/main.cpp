@@ -20,6 +20,7 @@
 #include "host/CHostHeap.h"
 #include "host/CHostOptions.h"
 #include "host/CHostPng.h"
+#include "host/CHostProperties.h"
 #include "host/CHostScript.h"
 #include "host/CHostShot.h"
 #include "host/CHostWindow.h"
@@ -91,28 +92,6 @@ bool PrepareDataDir(const std::string& given, std::string& out, std::string& err
         return false;
     }
     return true;
-}
-
-// Puts "BASEURL=url" first in the data folder's properties.dat, keeping its
-// other lines: the module's first definition of a key wins, and a
-// properties.dat there takes the place of the pack's.
-bool WriteServiceUrl(const std::string& dataDir, const std::string& url, std::string& error) {
-    const std::string path = dataDir + "/properties.dat";
-    std::string text = "BASEURL=" + url + "\n";
-    if (FILE* in = std::fopen(path.c_str(), "rb")) {
-        char line[4096];
-        while (std::fgets(line, sizeof line, in)) {
-            const std::string l = line;
-            if (l.compare(0, 7, "BASEURL") == 0 && l.size() > 7 && (l[7] == '=' || l[7] == ':')) continue;
-            text += l;
-        }
-        std::fclose(in);
-    }
-    FILE* out = std::fopen(path.c_str(), "wb");
-    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out && std::fclose(out) != 0) ok = false;
-    if (!ok) error = path + ": " + std::strerror(errno);
-    return ok;
 }
 
 struct CPack {

@@ -13,13 +13,26 @@ namespace {
 
 const char kDefaultUserAgent[] = "Kav Native";
 const char kDefaultContentType[] = "application/octet-stream";
-const char kContentLength[] = "Content-Length: ";
-const char kChunked[] = "Transfer-Encoding: chunked";
+const char kContentLength[] = "Content-Length";
+const char kTransferEncoding[] = "Transfer-Encoding";
+const char kChunked[] = "chunked";
 
 bool StartsWith(const char* text, uint32_t length, const char* prefix) {
     const size_t n = std::strlen(prefix);
     return length >= n && std::memcmp(text, prefix, n) == 0;
 }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Field names and transfer codings are case-insensitive.
+bool SameNoCase(const char* text, uint32_t length, const char* word) {
+    if (std::strlen(word) != length) return false;
+    for (uint32_t i = 0; i < length; ++i)
+        if (Lower(text[i]) != Lower(word[i])) return false;
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The offset of the first CR LF in [0, length), or -1.
 int FindLineEnd(const unsigned char* bytes, uint32_t length) {
@@ -51,29 +64,28 @@ void AppendUnsigned(CStrChar& s, unsigned value) {
     s.Concatenate(digits);
 }
 
-}  // namespace
+// The codings of a Transfer-Encoding value end with chunked when the body is chunked.
+bool EndsWithChunked(const char* value, uint32_t length) {
+    uint32_t start = length;
+    while (start > 0 && value[start - 1] != ',') --start;
+    while (start < length && IsBlank(value[start])) ++start;
+    return SameNoCase(value + start, length - start, kChunked);
+}
 
-CHttpDataChunk::~CHttpDataChunk() { np_free(m_pData); }
+}  // namespace
 
 CHttpTransport::CHttpTransport()
     : m_pSocket(ICSocket::CreateInstance()), m_port(80), m_ioTimeout(0), m_connectTimeout(0), m_pBody(nullptr),
-      m_bodyLength(0), m_keepAlive(0), m_pResponse(nullptr), m_responseLength(0), m_httpStatus(0), m_chunked(0),
-      m_framingSeen(0), m_lengthGiven(0), m_chunkTotal(0), m_fill(0), m_state(STATE_IDLE), m_error(0),
-      m_socketError(0) {
+      m_bodyLength(0), m_keepAlive(0), m_pResponse(nullptr), m_responseLength(0), m_responseCapacity(0),
+      m_httpStatus(0), m_chunked(0), m_framingSeen(0), m_lengthGiven(0), m_untilClose(0), m_chunkSize(0),
+      m_chunkFilled(0), m_chunkCount(0), m_chunkTotal(0), m_elapsedMs(0), m_fill(0), m_state(STATE_IDLE),
+      m_error(0), m_socketError(0) {
     m_buffer[0] = 0;
 }
 
 CHttpTransport::~CHttpTransport() {
     Cancel();
     delete m_pSocket;
-}
-
-void CHttpTransport::FreeChunks() {
-    while (CLinkListNode* node = m_chunks.GetHead()) {
-        m_chunks.Remove(node);
-        delete static_cast<CHttpDataChunk*>(node);
-    }
-    m_chunkTotal = 0;
 }
 
 void CHttpTransport::Reset() {
@@ -89,11 +101,17 @@ void CHttpTransport::Reset() {
     np_free(m_pResponse);
     m_pResponse = nullptr;
     m_responseLength = 0;
+    m_responseCapacity = 0;
     m_httpStatus = 0;
     m_chunked = 0;
     m_framingSeen = 0;
     m_lengthGiven = 0;
-    FreeChunks();
+    m_untilClose = 0;
+    m_chunkSize = 0;
+    m_chunkFilled = 0;
+    m_chunkCount = 0;
+    m_chunkTotal = 0;
+    m_elapsedMs = 0;
     m_fill = 0;
     m_buffer[0] = 0;
     m_state = STATE_IDLE;
@@ -109,6 +127,7 @@ void CHttpTransport::Cancel() {
 void CHttpTransport::DetachResponse() {
     m_pResponse = nullptr;
     m_responseLength = 0;
+    m_responseCapacity = 0;
 }
 
 int CHttpTransport::Send(const VmpDeviceInfo& info, const char* url, const unsigned char* body,
@@ -168,7 +187,8 @@ int CHttpTransport::GetStatus(int* percent) const {
         case STATE_SENDING_BODY: status = STATUS_SENDING; break;
         case STATE_BODY:
             status = STATUS_RECEIVING;
-            if (m_responseLength > 0)
+            // A body that lasts until the peer closes has no known end.
+            if (m_lengthGiven && m_responseLength > 0)
                 p = static_cast<int>(static_cast<uint64_t>(m_fill) * 100 / m_responseLength);
             break;
         case STATE_TRAILER:
@@ -215,6 +235,28 @@ void CHttpTransport::ReceiveIntoBuffer() {
     Check(m_pSocket->Receive(m_buffer + m_fill, kHeaderBufferSize - m_fill, m_ioTimeout));
 }
 
+bool CHttpTransport::GrowResponse(uint32_t extra, uint32_t limit) {
+    if (extra > limit || m_responseLength > limit - extra) {
+        Fail(ERROR_NO_MEMORY);
+        return false;
+    }
+    const uint32_t needed = m_responseLength + extra;
+    if (needed <= m_responseCapacity) return true;
+    // Doubling keeps the copies linear in the body; the limit keeps the block
+    // within the bound.
+    uint32_t capacity = m_responseCapacity > limit / 2 ? limit : m_responseCapacity * 2;
+    if (capacity < kHeaderBufferSize) capacity = kHeaderBufferSize < limit ? kHeaderBufferSize : limit;
+    if (capacity < needed) capacity = needed;
+    void* block = np_realloc(m_pResponse, static_cast<int>(capacity));
+    if (!block) {
+        Fail(ERROR_NO_MEMORY);
+        return false;
+    }
+    m_pResponse = static_cast<unsigned char*>(block);
+    m_responseCapacity = capacity;
+    return true;
+}
+
 void CHttpTransport::HandleUpdate(int elapsedMs) {
     if (!m_pSocket) {
         // No socket could be made: a prepared request ends at once.
@@ -232,8 +274,20 @@ void CHttpTransport::HandleUpdate(int elapsedMs) {
         return;
     }
     if (m_state >= STATE_CONNECTING && m_state <= STATE_TRAILER) {
+        if (elapsedMs > 0) m_elapsedMs += elapsedMs;
+        const int32_t deadline = m_ioTimeout > m_connectTimeout ? m_ioTimeout : m_connectTimeout;
+        if (deadline > 0 && m_elapsedMs >= deadline) {
+            Check(ICSocket::ERROR_TIMEOUT);
+            return;
+        }
         if (m_pSocket->IsBusy()) return;
-        Check(m_pSocket->GetError());
+        const int socketResult = m_pSocket->GetError();
+        // The peer closing is how a body without a length ends.
+        if (m_state == STATE_BODY && m_untilClose && socketResult == ICSocket::ERROR_NOT_CONNECTED) {
+            Finish();
+            return;
+        }
+        Check(socketResult);
         if (m_state == STATE_FINISHED) return;
         // The bytes the last receive delivered (a send's count is not used).
         const uint32_t received = m_state >= STATE_FIRST_RECEIVE ? m_pSocket->GetDataLen() : 0;
@@ -263,20 +317,19 @@ void CHttpTransport::HandleUpdate(int elapsedMs) {
                 ParseHeader();
                 break;
             case STATE_BODY:
-                m_fill += received;
-                ContinueBody();
+                if (m_untilClose) {
+                    m_responseLength += received;
+                    ReceiveUntilClose();
+                } else {
+                    m_fill += received;
+                    ContinueBody();
+                }
                 break;
             case STATE_CHUNK_SIZE:
-                m_fill += received;
-                ParseChunkSize();
-                break;
             case STATE_CHUNK_DATA:
-                m_fill += received;
-                TakeChunkData();
-                break;
             case STATE_CHUNK_END:
                 m_fill += received;
-                TakeChunkEnd();
+                ConsumeChunks();
                 break;
             case STATE_TRAILER:
                 m_fill += received;
@@ -345,14 +398,22 @@ int CHttpTransport::ParseLine(const char* line, uint32_t length) {
         return 1;
     }
     if (m_framingSeen) return 1;
-    if (StartsWith(line, length, kContentLength)) {
-        const uint32_t n = sizeof(kContentLength) - 1;
-        const uint64_t value = Decimal(line + n, length - n, kMaxResponseLength);
+    const char* colon = static_cast<const char*>(std::memchr(line, ':', length));
+    if (!colon) return 1;
+    const uint32_t nameLength = static_cast<uint32_t>(colon - line);
+    uint32_t valueStart = nameLength + 1;
+    uint32_t valueEnd = length;
+    while (valueStart < valueEnd && IsBlank(line[valueStart])) ++valueStart;
+    while (valueEnd > valueStart && IsBlank(line[valueEnd - 1])) --valueEnd;
+    const char* value = line + valueStart;
+    const uint32_t valueLength = valueEnd - valueStart;
+    if (SameNoCase(line, nameLength, kContentLength)) {
+        const uint64_t n = Decimal(value, valueLength, kMaxResponseLength);
         m_framingSeen = 1;
         m_lengthGiven = 1;
         // Over the bound: kept one above it, refused when the body would start.
-        m_responseLength = static_cast<uint32_t>(value);
-    } else if (length == sizeof(kChunked) - 1 && StartsWith(line, length, kChunked)) {
+        m_responseLength = static_cast<uint32_t>(n);
+    } else if (SameNoCase(line, nameLength, kTransferEncoding) && EndsWithChunked(value, valueLength)) {
         m_framingSeen = 1;
         m_chunked = 1;
     }
@@ -364,7 +425,24 @@ void CHttpTransport::StartLengthBody(uint32_t headerEnd) {
         Fail(ERROR_STATUS);
         return;
     }
-    if (m_lengthGiven && m_responseLength > 0) {
+    const uint32_t available = m_fill - headerEnd;
+    if (!m_lengthGiven) {
+        // HTTP/1.1 without a length or chunks: the body is everything up to the
+        // close. One byte over the bound tells a body of exactly the bound from a
+        // longer one.
+        m_untilClose = 1;
+        m_responseLength = 0;
+        if (available > 0) {
+            if (!GrowResponse(available, kMaxResponseLength + 1)) return;
+            std::memcpy(m_pResponse, m_buffer + headerEnd, available);
+            m_responseLength = available;
+        }
+        m_fill = 0;
+        m_state = STATE_BODY;
+        ReceiveUntilClose();
+        return;
+    }
+    if (m_responseLength > 0) {
         if (m_responseLength > kMaxResponseLength) {
             m_responseLength = 0;
             Fail(ERROR_NO_MEMORY);
@@ -376,12 +454,11 @@ void CHttpTransport::StartLengthBody(uint32_t headerEnd) {
             Fail(ERROR_NO_MEMORY);
             return;
         }
-        const uint32_t available = m_fill - headerEnd;
+        m_responseCapacity = m_responseLength;
         const uint32_t n = available < m_responseLength ? available : m_responseLength;
         std::memcpy(m_pResponse, m_buffer + headerEnd, n);
         m_fill = n;
     } else {
-        m_responseLength = 0;
         m_fill = 0;
     }
     ContinueBody();
@@ -400,19 +477,50 @@ void CHttpTransport::ContinueBody() {
     Finish();
 }
 
+void CHttpTransport::ReceiveUntilClose() {
+    const uint32_t limit = kMaxResponseLength + 1;
+    if (m_responseLength >= limit) {
+        Fail(ERROR_NO_MEMORY);
+        return;
+    }
+    if (m_responseCapacity == m_responseLength) {
+        const uint32_t room = limit - m_responseLength;
+        if (!GrowResponse(room < kHeaderBufferSize ? room : kHeaderBufferSize, limit)) return;
+    }
+    Check(m_pSocket->Receive(m_pResponse + m_responseLength, m_responseCapacity - m_responseLength, m_ioTimeout));
+}
+
 void CHttpTransport::StartChunkedBody() {
     m_state = STATE_CHUNK_SIZE;
     if (m_httpStatus != 200) {
         Fail(ERROR_STATUS);
         return;
     }
+    m_responseLength = 0;
     if (m_fill > 0)
-        ParseChunkSize();
+        ConsumeChunks();
     else
         ReceiveIntoBuffer();
 }
 
-void CHttpTransport::ParseChunkSize() {
+void CHttpTransport::ConsumeChunks() {
+    // A loop, not calls into each other: a buffer of tiny chunks would otherwise
+    // nest a call per chunk.
+    for (bool more = true; more;) {
+        switch (m_state) {
+            case STATE_CHUNK_SIZE: more = ParseChunkSize(); break;
+            case STATE_CHUNK_DATA: more = TakeChunkData(); break;
+            case STATE_CHUNK_END: more = TakeChunkEnd(); break;
+            case STATE_TRAILER:
+                ParseHeader();
+                more = false;
+                break;
+            default: more = false; break;
+        }
+    }
+}
+
+bool CHttpTransport::ParseChunkSize() {
     m_buffer[m_fill] = 0;
     const int end = FindLineEnd(m_buffer, m_fill);
     if (end < 0) {
@@ -420,106 +528,82 @@ void CHttpTransport::ParseChunkSize() {
             Fail(ERROR_MALFORMED);
         else
             ReceiveIntoBuffer();
-        return;
+        return false;
     }
     if (end == 0) {
         Fail(ERROR_MALFORMED);
-        return;
+        return false;
     }
     uint64_t size = 0;
     for (int i = 0; i < end; ++i) {
         const int digit = HexDigit(m_buffer[i]);
         if (digit < 0) break;
         size = size * 16 + static_cast<uint64_t>(digit);
-        // Checked per digit, before anything is allocated, so neither the size
-        // nor the total can wrap.
+        // Checked per digit, so neither the size nor the total can wrap.
         if (size > kMaxResponseLength) {
             Fail(ERROR_NO_MEMORY);
-            return;
+            return false;
         }
     }
     Drop(static_cast<uint32_t>(end) + 2);
     if (size > 0) {
-        if (size > kMaxResponseLength - m_chunkTotal) {
+        if (size > kMaxResponseLength - m_chunkTotal || m_chunkCount >= kMaxChunkCount) {
             Fail(ERROR_NO_MEMORY);
-            return;
+            return false;
         }
-        CHttpDataChunk* chunk = new CHttpDataChunk();
-        if (chunk) chunk->m_pData = static_cast<unsigned char*>(np_malloc(static_cast<int>(size)));
-        if (!chunk || !chunk->m_pData) {
-            delete chunk;
-            Fail(ERROR_NO_MEMORY);
-            return;
-        }
-        chunk->m_size = static_cast<uint32_t>(size);
-        m_chunks.InsertAtEnd(chunk);
-        m_chunkTotal += static_cast<uint32_t>(size);
+        ++m_chunkCount;
+        m_chunkSize = static_cast<uint32_t>(size);
+        m_chunkFilled = 0;
+        m_chunkTotal += m_chunkSize;
         m_state = STATE_CHUNK_DATA;
-        if (m_fill > 0)
-            TakeChunkData();
-        else
-            ReceiveIntoBuffer();
-        return;
-    }
-    if (m_chunkTotal > 0) {
-        m_pResponse = static_cast<unsigned char*>(np_malloc(static_cast<int>(m_chunkTotal)));
-        if (!m_pResponse) {
-            Fail(ERROR_NO_MEMORY);
-            return;
+    } else {
+        // The last chunk: a total of 0 leaves no body.
+        if (m_responseLength == 0) {
+            np_free(m_pResponse);
+            m_pResponse = nullptr;
+            m_responseCapacity = 0;
         }
-        uint32_t at = 0;
-        for (CLinkListNode* node = m_chunks.GetHead(); node; node = node->GetNext()) {
-            const CHttpDataChunk* chunk = static_cast<const CHttpDataChunk*>(node);
-            std::memcpy(m_pResponse + at, chunk->m_pData, chunk->m_filled);
-            at += chunk->m_filled;
-        }
-        m_responseLength = at;
+        m_state = STATE_TRAILER;
     }
-    FreeChunks();
-    m_state = STATE_TRAILER;
-    if (m_fill > 0)
-        ParseHeader();
-    else
-        ReceiveIntoBuffer();
+    if (m_fill > 0) return true;
+    ReceiveIntoBuffer();
+    return false;
 }
 
-void CHttpTransport::TakeChunkData() {
-    CHttpDataChunk* chunk = static_cast<CHttpDataChunk*>(m_chunks.GetTail());
-    if (!chunk) {
-        Fail(ERROR_MALFORMED);
-        return;
-    }
-    const uint32_t missing = chunk->m_size - chunk->m_filled;
+bool CHttpTransport::TakeChunkData() {
+    const uint32_t missing = m_chunkSize - m_chunkFilled;
     const uint32_t n = missing < m_fill ? missing : m_fill;
-    std::memcpy(chunk->m_pData + chunk->m_filled, m_buffer, n);
-    chunk->m_filled += n;
-    Drop(n);
-    if (chunk->m_filled < chunk->m_size) {
+    if (n > 0) {
+        if (!GrowResponse(n, kMaxResponseLength)) return false;
+        std::memcpy(m_pResponse + m_responseLength, m_buffer, n);
+        m_responseLength += n;
+        m_chunkFilled += n;
+        Drop(n);
+    }
+    if (m_chunkFilled < m_chunkSize) {
         ReceiveIntoBuffer();
-        return;
+        return false;
     }
     m_state = STATE_CHUNK_END;
-    if (m_fill > 0)
-        TakeChunkEnd();
-    else
-        ReceiveIntoBuffer();
+    if (m_fill > 0) return true;
+    ReceiveIntoBuffer();
+    return false;
 }
 
-void CHttpTransport::TakeChunkEnd() {
+bool CHttpTransport::TakeChunkEnd() {
     if (m_fill < 2) {
         ReceiveIntoBuffer();
-        return;
+        return false;
     }
     if (m_buffer[0] != '\r' || m_buffer[1] != '\n') {
         Fail(ERROR_MALFORMED);
-        return;
+        return false;
     }
     Drop(2);
     m_state = STATE_CHUNK_SIZE;
-    if (m_fill > 0)
-        ParseChunkSize();
-    else
-        ReceiveIntoBuffer();
+    if (m_fill > 0) return true;
+    ReceiveIntoBuffer();
+    return false;
 }
 
 int CHUtil::ParseUrl(const char* url, CStrChar& host, uint16_t& port, CStrChar& path) {

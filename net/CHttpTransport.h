@@ -2,26 +2,17 @@
 // One HTTP/1.1 request at a time over the platform's non-blocking socket, without
 // threads: Send prepares it and every HandleUpdate moves a state machine one step
 // (connect, send the header and the body, receive the status line and the header
-// fields, then a body of known length or a chunked body). The header and the chunk
-// framing are parsed in one fixed buffer; only the body and the chunks are
-// allocated, each once at its announced size.
-#include "platform/io/CLinkList.h"
+// fields, then a body of known length, a chunked body, or a body that lasts until
+// the peer closes). The header and the chunk framing are parsed in one fixed
+// buffer; a body of known length is allocated once, and a chunked or open-ended
+// one grows as its bytes arrive, so what a reply holds is bounded by the bytes it
+// actually sent, never by the number of its chunks or the sizes it announced.
 #include "platform/text/CStrChar.h"
 
 #include <cstdint>
 
 class ICSocket;
 struct VmpDeviceInfo;
-
-class CHttpDataChunk : public CLinkListNode {
-public:
-    CHttpDataChunk() : m_pData(nullptr), m_size(0), m_filled(0) {}
-    ~CHttpDataChunk() override;
-
-    unsigned char* m_pData;
-    uint32_t m_size;
-    uint32_t m_filled;
-};
 
 class CHttpTransport {
 public:
@@ -60,6 +51,9 @@ public:
     // No reply of the service comes near this; a larger announced body or chunk
     // total is refused before anything is allocated, so no length can wrap.
     static constexpr uint32_t kMaxResponseLength = 16u * 1024u * 1024u;
+    // Chunks of one reply: a flood of tiny chunks costs a step each and would keep
+    // the client parsing framing for a long time.
+    static constexpr uint32_t kMaxChunkCount = 65536;
 
     CHttpTransport();
     virtual ~CHttpTransport();
@@ -75,6 +69,9 @@ public:
              unsigned char keepAlive, const char* userAgent, const char* contentType);
     int Get(const VmpDeviceInfo& info, const char* url, unsigned char keepAlive, const char* userAgent);
 
+    // The I/O time-out (or the connect time-out when that is longer) also bounds
+    // the whole request, counted from the start of connecting: a peer that sends a
+    // byte now and then cannot keep a request alive for ever.
     void HandleUpdate(int elapsedMs);
     bool IsBusy() const { return m_state >= STATE_PREPARED && m_state <= STATE_FINISHED; }
     int GetStatus(int* percent = nullptr) const;
@@ -83,6 +80,7 @@ public:
     int GetState() const { return m_state; }
     int GetHttpStatus() const { return m_httpStatus; }
 
+    // While a chunked or open-ended body arrives, the bytes so far.
     const unsigned char* GetResponsePtr() const { return m_pResponse; }
     uint32_t GetResponseLen() const { return m_responseLength; }
     // The caller takes the body over (to free with np_free).
@@ -99,17 +97,24 @@ private:
     void Finish();
     void ReceiveIntoBuffer();
     void Drop(uint32_t n);
+    // Room for extra more body bytes, up to limit in all; false (and the request
+    // ended) when over the limit or out of memory.
+    bool GrowResponse(uint32_t extra, uint32_t limit);
 
     void ParseHeader();
     // 0 refuses the line.
     int ParseLine(const char* line, uint32_t length);
     void StartLengthBody(uint32_t headerEnd);
     void ContinueBody();
+    void ReceiveUntilClose();
     void StartChunkedBody();
-    void ParseChunkSize();
-    void TakeChunkData();
-    void TakeChunkEnd();
-    void FreeChunks();
+    // Runs the chunk steps over what the buffer holds.
+    void ConsumeChunks();
+    // Each: true when it is done with its part and bytes remain for the next step;
+    // false when it asked for more bytes or ended the request.
+    bool ParseChunkSize();
+    bool TakeChunkData();
+    bool TakeChunkEnd();
 
     ICSocket* m_pSocket;
     CStrChar m_host;
@@ -123,13 +128,21 @@ private:
     unsigned char m_keepAlive;
     unsigned char* m_pResponse;
     uint32_t m_responseLength;
+    uint32_t m_responseCapacity;
     int32_t m_httpStatus;
     unsigned char m_chunked;
     // A Content-Length or chunked field was seen: later fields are not examined.
     unsigned char m_framingSeen;
     unsigned char m_lengthGiven;
-    CLinkList m_chunks;
+    // Neither a length nor chunks: the body ends when the peer closes.
+    unsigned char m_untilClose;
+    // The chunk being received: its announced size and the bytes taken of it.
+    uint32_t m_chunkSize;
+    uint32_t m_chunkFilled;
+    uint32_t m_chunkCount;
     uint32_t m_chunkTotal;
+    // Milliseconds since connecting started.
+    int64_t m_elapsedMs;
     unsigned char m_buffer[kHeaderBufferSize + 1];
     uint32_t m_fill;
     int32_t m_state;

@@ -104,10 +104,17 @@ int readFile(const CStrWChar& path, CByteBuffer& out, int& size) {
 
 int writeFile(const CStrWChar& path, const void* bytes, int count) {
     File file;
-    int result = file.open(path, File::MODE_CREATE);
-    if (result == 0) result = file.append(bytes, count);
-    file.close();
-    return result;
+    if (!bytes || count <= 0) {
+        // Emptying is one truncation: a kill leaves the old file or the empty one.
+        const int result = file.open(path, File::MODE_CREATE);
+        file.close();
+        return result;
+    }
+    if (!file.confirmEFSResourceAvailable(count)) return FILE_ERROR_SPACE;
+    // Through a temporary file renamed over the old one, so that a kill during
+    // the write leaves the old content or the new, never a torn file (the store
+    // with the user id, the records file).
+    return CFileUtil::SafeWriteFile(CStrUtil::GetWcs(path), bytes, count) ? 0 : FILE_ERROR_CREATE;
 }
 
 void DecodeUtf8(const unsigned char* bytes, int count, CStrWChar& out) {

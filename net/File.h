@@ -1,7 +1,7 @@
 #pragma once
 // The online services' data files in the application data folder, over the
-// platform's file manager. Files are written in place: appended to, or created
-// anew and written whole; every write first checks the free storage space.
+// platform's file manager. Files are appended to, or replaced whole through a
+// temporary file; every write first checks the free storage space.
 #include "platform/text/CStrWChar.h"
 
 #include <cstdint>
@@ -58,7 +58,8 @@ int renameFile(const CStrWChar& oldPath, const CStrWChar& newPath);
 // The whole file into out (reserved to its size); size is its length, 0 for an
 // empty file, which leaves out untouched.
 int readFile(const CStrWChar& path, CByteBuffer& out, int& size);
-// Replaces the file with count bytes (an empty file for none).
+// Replaces the file with count bytes (an empty file for none): the old content
+// stays until the new one is complete.
 int writeFile(const CStrWChar& path, const void* bytes, int count);
 
 // UTF-8 bytes to one-byte characters; invalid input gives the empty string.

@@ -9,6 +9,7 @@
 #include "platform/resource/CAppProperties.h"
 #include "platform/text/CStrUtil.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,13 @@ bool Same(const CStrWChar& s, const char* text) { return std::strcmp(CStrUtil::G
 int ExpectedSize(const NetAlert::Entry& entry) {
     if (entry.imageSize >= 0) return entry.imageSize;
     return entry.image.GetLength() > 0 ? NetAlert::kDefaultImageSize : 0;
+}
+
+// The byte counts are sums of sizes the server states: held at the largest
+// int, so that no list can make them wrap.
+int32_t AddBytes(int32_t total, int64_t bytes) {
+    const int64_t sum = static_cast<int64_t>(total) + (bytes > 0 ? bytes : 0);
+    return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
 
 void DeleteFile(const CStrWChar& path) {
@@ -216,7 +224,7 @@ int NetAlert::listStep() {
             fail(NET_ERROR_BAD_REPLY);
             return m_status;
         }
-        m_bytesExpected += ExpectedSize(*e);
+        m_bytesExpected = AddBytes(m_bytesExpected, ExpectedSize(*e));
     }
     m_status = m_pEnd == m_pBegin ? STATUS_READY : STATUS_IMAGES;
     return m_status;
@@ -224,7 +232,7 @@ int NetAlert::listStep() {
 
 void NetAlert::startNextImage() {
     while (m_pFront < m_pEnd && m_pFront->image.GetLength() == 0) {
-        m_bytesDone += ExpectedSize(*m_pFront);
+        m_bytesDone = AddBytes(m_bytesDone, ExpectedSize(*m_pFront));
         ++m_pFront;
     }
     if (m_pFront >= m_pEnd) {
@@ -243,7 +251,7 @@ int NetAlert::imageStep() {
     }
     if (status == NET_STATUS_COMPLETE) {
         const CStrWChar path = imagePath(static_cast<int>(m_pFront - m_pBegin));
-        m_bytesDone += m_pDownload->getResultSize();
+        m_bytesDone = AddBytes(m_bytesDone, m_pDownload->getResultSize());
         const int moved = m_pDownload->getDownloadAsFile(path);
         if (moved != 0) {
             fail(moved);
@@ -288,7 +296,8 @@ int NetAlert::getPercentComplete() const {
             if (m_bytesExpected <= 0) return 100;
             const int64_t front = m_pFront < m_pEnd ? ExpectedSize(*m_pFront) : 0;
             const int64_t done = m_bytesDone + m_pDownload->getPercentComplete() * front / 100;
-            return static_cast<int>(10 + done * 90 / m_bytesExpected);
+            const int64_t percent = 10 + done * 90 / m_bytesExpected;
+            return static_cast<int>(percent < 100 ? percent : 100);
         }
         default: return 0;
     }

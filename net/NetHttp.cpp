@@ -12,6 +12,7 @@
 #include "platform/resource/CAppProperties.h"
 #include "platform/text/CStrChar.h"
 #include "platform/text/CStrUtil.h"
+#include "platform/text/CUtf.h"
 #include "platform/text/CWcsAccumulator.h"
 
 #include <cstdio>
@@ -72,6 +73,50 @@ void appendPostArgument(CStrWChar& parts, const CStrWChar& name, const CStrWChar
     parts.Concatenate(CStrUtil::GetWcs(makePostArgument(name, value)));
 }
 
+// --- the body writer ---
+
+unsigned char* NetBodyWriter::Room(int n) {
+    if (n < 0 || m_length < 0 || n > 0x7FFFFFFF - m_length) return nullptr;
+    const int needed = m_length + n;
+    const int capacity = m_buffer.Capacity();
+    if (needed > capacity || !m_buffer.Begin()) {
+        int grown = capacity > 0x3FFFFFFF ? 0x7FFFFFFF : capacity * 2;
+        if (grown < needed) grown = needed;
+        if (grown < 256) grown = 256;
+        m_buffer.Reserve(grown, m_length);
+        if (m_buffer.Capacity() < needed) return nullptr;
+    }
+    return m_buffer.Begin() + m_length;
+}
+
+bool NetBodyWriter::Bytes(const void* bytes, int n) {
+    if (n <= 0) return true;
+    unsigned char* room = Room(n);
+    if (!room) return false;
+    std::memcpy(room, bytes, static_cast<size_t>(n));
+    m_length += n;
+    return true;
+}
+
+bool NetBodyWriter::Text(const char* text, int n) {
+    if (!text || n <= 0) return true;
+    // Two bytes at most per character, and room for the encoder's terminator.
+    if (n > 0x3FFFFFFE) return false;
+    unsigned char* room = Room(2 * n + 1);
+    if (!room) return false;
+    m_length += static_cast<int32_t>(CUtf::WcsToUtf8(text, static_cast<unsigned>(n), room,
+                                                     static_cast<unsigned>(2 * n + 1)));
+    return true;
+}
+
+bool NetBodyWriter::Text(const CStrWChar& s) { return Text(CStrUtil::GetWcs(s), s.GetLength()); }
+
+bool NetBodyWriter::Part(const char* name, const CStrWChar& value) {
+    return Text(kPartPrefix, static_cast<int>(sizeof kPartPrefix) - 1) &&
+           Text(name, static_cast<int>(std::strlen(name))) &&
+           Text(kPartSuffix, static_cast<int>(sizeof kPartSuffix) - 1) && Text(value);
+}
+
 // --- the request base ---
 
 NetHttp::NetHttp()
@@ -111,7 +156,9 @@ int NetHttp::setLanguageID(const CStrWChar& id) {
     return result;
 }
 
-void NetHttp::post(const CStrWChar& parts) {
+void NetHttp::post(const CStrWChar& parts) { postBody(parts, nullptr, 0); }
+
+void NetHttp::postBody(const CStrWChar& parts, const unsigned char* own, int ownLength) {
     if (!m_pReporter) m_pReporter = NetStatistic::getInstance();
     const bool isReporter = m_pReporter && static_cast<NetHttp*>(m_pReporter) == this;
 
@@ -125,28 +172,6 @@ void NetHttp::post(const CStrWChar& parts) {
         m_urlBase = base;
     }
 
-    CStrWChar text(CStrUtil::GetWcs(parts));
-    const CStrWChar langId = m_pSharedStore ? m_pSharedStore->getLangID() : CStrWChar(SHAREDSTORE_DEFAULT_LANGID);
-    // Every value that comes from outside the program is escaped, so none can
-    // close its part early and add parts of its own.
-    appendPostArgument(text, VMLANGID, escapedValue(langId));
-    appendPostArgument(text, VELMORNET_VERSION_PART, VELMORNET_VERSION);
-    appendPostArgument(text, APPLICATIONID, escapedValue(m_applicationId));
-    ICCore* core = CApplet::m_pCore;
-    if (core && core->CanDetectLocale()) {
-        CStrChar locale;
-        core->DetectLocale(locale);
-        appendPostArgument(text, ARG_LOCALE, escapedValue(CStrWChar(CStrUtil::GetStr(locale))));
-    }
-    if (!isReporter && m_pReporter) {
-        const CStrWChar statistics = m_pReporter->getPOSTElement();
-        text.Concatenate(CStrUtil::GetWcs(statistics));
-    }
-    const int userId = m_pSharedStore ? m_pSharedStore->getUserID() : 0;
-    appendPostArgument(text, USERID, decimalValue(userId));
-    appendPostArgument(text, ARG_END, "");
-    text.Concatenate(kClosingBoundary);
-
     clearData();
     m_lastError = 0;
     m_processed = 0;
@@ -154,10 +179,37 @@ void NetHttp::post(const CStrWChar& parts) {
     m_envelopeText.ReleaseMemory();
     m_token.ReleaseMemory();
     m_piggyBack = isReporter ? 0 : 1;
-
+    // The transport sends from the body: it stops before the body is rebuilt.
     if (m_transport.IsBusy()) m_transport.Cancel();
 
-    m_bodyLength = CStrUtil::WcsToUtf8(text, m_body);
+    // The body is written as bytes in one pass, each value once.
+    int32_t length = 0;
+    NetBodyWriter body(m_body, length);
+    const CStrWChar langId = m_pSharedStore ? m_pSharedStore->getLangID() : CStrWChar(SHAREDSTORE_DEFAULT_LANGID);
+    // Every value that comes from outside the program is escaped, so none can
+    // close its part early and add parts of its own.
+    bool ok = body.Text(parts) && (ownLength <= 0 || body.Bytes(own, ownLength)) &&
+              body.Part(VMLANGID, escapedValue(langId)) && body.Part(VELMORNET_VERSION_PART, VELMORNET_VERSION) &&
+              body.Part(APPLICATIONID, escapedValue(m_applicationId));
+    ICCore* core = CApplet::m_pCore;
+    if (ok && core && core->CanDetectLocale()) {
+        CStrChar locale;
+        core->DetectLocale(locale);
+        ok = body.Part(ARG_LOCALE, escapedValue(CStrWChar(CStrUtil::GetStr(locale))));
+    }
+    // A request that is not the reporter carries its records; what it carried is
+    // trimmed from the file only when this request succeeds.
+    m_statistics.Clear();
+    if (ok && !isReporter && m_pReporter) ok = m_pReporter->appendPOSTElement(body, m_statistics) >= 0;
+    const int userId = m_pSharedStore ? m_pSharedStore->getUserID() : 0;
+    ok = ok && body.Part(USERID, decimalValue(userId)) && body.Part(ARG_END, "") &&
+         body.Text(kClosingBoundary, static_cast<int>(sizeof kClosingBoundary) - 1);
+    if (!ok) {
+        m_statistics.Clear();
+        length = 0;
+    }
+    m_bodyLength = length;
+
     VmpDeviceInfo info;
     info.ioTimeout = kTimeoutMs;
     info.connectTimeout = kTimeoutMs;
@@ -166,7 +218,10 @@ void NetHttp::post(const CStrWChar& parts) {
     const int result = m_transport.Post(info, url.Begin() ? reinterpret_cast<const char*>(url.Begin()) : "",
                                         m_body.Begin(), static_cast<uint32_t>(m_bodyLength), 0, NET_USER_AGENT,
                                         NET_CONTENT_TYPE);
-    if (result != 0) m_lastError = NET_ERROR_BAD_ARGUMENT;
+    if (!ok)
+        m_lastError = NET_ERROR_NO_MEMORY;
+    else if (result != 0)
+        m_lastError = NET_ERROR_BAD_ARGUMENT;
 }
 
 int NetHttp::update(int ms) {
@@ -182,7 +237,11 @@ int NetHttp::update(int ms) {
     int result = disassembleResponse(m_transport.GetResponsePtr(), static_cast<int>(m_transport.GetResponseLen()));
     if (result == 0 && m_envelopeState == 4) {
         result = processTransactionResult();
-        if (m_piggyBack && m_pReporter) m_pReporter->setTransactionComplete();
+        if (m_piggyBack && m_pReporter) m_pReporter->setTransactionComplete(m_statistics);
+    } else if (result == 0) {
+        // Not the service's answer (a proxy's page, a cut reply): nothing of it
+        // says the records arrived, so they stay for the next upload.
+        result = NET_ERROR_BAD_REPLY;
     }
     m_lastError = result;
     return result;

@@ -62,6 +62,49 @@ enum {
     NET_STATUS_ERROR = 5
 };
 
+// Appends bytes to a buffer that at least doubles when it grows, so that a
+// request body is built in time linear in its size.
+class NetBodyWriter {
+public:
+    NetBodyWriter(CByteBuffer& buffer, int32_t& length) : m_buffer(buffer), m_length(length) {}
+
+    // Room for n more bytes after the length, or null when the buffer cannot grow.
+    unsigned char* Room(int n);
+    void Commit(int n) { m_length += n; }
+    int Length() const { return m_length; }
+    void Truncate(int length) {
+        if (length >= 0 && length < m_length) m_length = length;
+    }
+    bool Bytes(const void* bytes, int n);
+    // One-byte characters as UTF-8 (0x80 and above take two bytes).
+    bool Text(const char* text, int n);
+    bool Text(const CStrWChar& s);
+    // The bytes of makePostArgument (name, value).
+    bool Part(const char* name, const CStrWChar& value);
+
+private:
+    CByteBuffer& m_buffer;
+    int32_t& m_length;
+};
+
+// The statistics records one request carries, for the trim after it succeeds.
+struct NetStatisticsUpload {
+    // Where the carried records end in the history of the records file (every
+    // byte ever written to it in this run); -1 when the request carries none.
+    int64_t end = -1;
+    // The bytes of the file the request read.
+    int32_t length = 0;
+    // The carried records that could not be escaped: they stay in the file.
+    CByteBuffer unsent;
+    int32_t unsentLength = 0;
+
+    void Clear() {
+        end = -1;
+        length = 0;
+        unsentLength = 0;
+    }
+};
+
 class NetHttp {
 public:
     // Both time-outs of every service request.
@@ -117,6 +160,9 @@ public:
 protected:
     // Script URLs are the base URL and a script name.
     void SetScript(const char* script);
+    // post with bytes of the client's own that follow its parts (the reporter's
+    // statistics, already escaped).
+    void postBody(const CStrWChar& parts, const unsigned char* own, int ownLength);
 
     CStrWChar m_url;
     CStrWChar m_partPrefix;
@@ -133,6 +179,8 @@ protected:
     CStrWChar m_token;
     CHttpTransport m_transport;
     CByteBuffer m_body;
+    // What this request carries of the reporter's records.
+    NetStatisticsUpload m_statistics;
 
 private:
     // The base the URL was built on: the properties are read after the first

@@ -70,7 +70,7 @@ int NetStatistic::Timer::GetTimer() const {
 
 NetStatistic::NetStatistic()
     : CSingleton(SINGLETON_NET_STATISTIC), m_gameplayCounter(0), m_pFocusListener(nullptr), m_uploadedLength(0),
-      m_buffer(1024), m_caching(0) {
+      m_buffer(1024), m_caching(0), m_trimmedEnd(0), m_keptLength(0) {
     m_url.Concatenate(STATISTICS_SCRIPT);
     m_runTimer.Start();
     m_filePath = getApplicationDataPath() + STATISTICS_FILENAME;
@@ -207,73 +207,238 @@ int NetStatistic::submit(const CStrWChar& applicationId, bool music, bool sound)
     // Records the flush could not write stay in the buffer for the next one.
     setCachingEnable(caching);
     if (result != 0) return setLastError(result);
-    const CStrWChar part = getPOSTElement();
-    if (part.GetLength() == 0) return m_lastError;
-    post(part);
+    CByteBuffer part;
+    int32_t partLength = 0;
+    NetBodyWriter writer(part, partLength);
+    NetStatisticsUpload upload;
+    const int appended = appendPOSTElement(writer, upload);
+    if (appended < 0) return setLastError(NET_ERROR_NO_MEMORY);
+    if (appended == 0) return m_lastError;
+    postBody(CStrWChar(""), part.Begin(), partLength);
+    // The reporter's own parts are its records: its upload is the one it posted.
+    m_statistics.Clear();
+    if (m_lastError == 0) {
+        m_statistics.end = upload.end;
+        m_statistics.length = upload.length;
+        m_statistics.unsent.Swap(upload.unsent);
+        m_statistics.unsentLength = upload.unsentLength;
+    }
+    m_uploadedLength = m_statistics.length;
     return 0;
 }
 
-CStrWChar NetStatistic::getPOSTElement() {
-    flushStatistics();
-    m_uploadedLength = 0;
-    m_unsent.ReleaseMemory();
-    CByteBuffer bytes;
-    int size = 0;
-    const int result = readFile(m_filePath, bytes, size);
-    if (result != 0) return strSetLastError(result);
-    CStrWChar text;
-    if (size > 0) DecodeUtf8(bytes.Begin(), size, text);
-    // A file that does not decode sends nothing, so a trim must take nothing.
-    if (text.GetLength() == 0) return CStrWChar();
-    m_uploadedLength = size;
+namespace {
 
-    // Record by record: one that cannot be escaped stays behind in the file
-    // instead of taking the others with it.
-    CStrWChar escaped("");
-    m_unsent = "";
-    for (int begin = 0; begin < text.GetLength();) {
-        int end = CStrUtil::Find(text, '|', begin + 1);
-        if (end < 0) end = text.GetLength();
-        CStrWChar record, out;
-        CStrUtil::Substring(record, text, begin, end);
-        if (escapeString(record, out) == 0)
-            escaped.Concatenate(CStrUtil::GetWcs(out));
-        else
-            m_unsent.Concatenate(CStrUtil::GetWcs(record));
-        begin = end;
+// The percent-escape of every byte as escapeString writes it, four bytes an
+// entry so that one store writes it whatever its length; a length of 0 where
+// escapeString refuses the byte (0x80 and above), and for NUL, which the text of
+// a record cannot hold. Bytes that stay as they are are marked plain.
+struct EscapeTable {
+    unsigned char text[256][4];
+    unsigned char length[256];
+    unsigned char plain[256];
+    EscapeTable() {
+        static const char kHex[] = "0123456789abcdef";
+        for (int c = 0; c < 256; ++c) {
+            const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                    (c != 0 && std::strchr("-_.!~*'()", c) != nullptr);
+            text[c][0] = text[c][1] = text[c][2] = text[c][3] = 0;
+            plain[c] = 0;
+            if (c == 0 || c >= 0x80) {
+                length[c] = 0;
+            } else if (unreserved) {
+                text[c][0] = static_cast<unsigned char>(c);
+                length[c] = 1;
+                plain[c] = 1;
+            } else {
+                text[c][0] = '%';
+                text[c][1] = static_cast<unsigned char>(kHex[c >> 4]);
+                text[c][2] = static_cast<unsigned char>(kHex[c & 15]);
+                length[c] = 3;
+            }
+        }
     }
-    if (escaped.GetLength() == 0) return CStrWChar();
-    return makePostArgument(DATA, escaped);
+};
+
+}  // namespace
+
+int NetStatistic::appendPOSTElement(NetBodyWriter& body, NetStatisticsUpload& upload) {
+    static const EscapeTable kEscape;
+    flushStatistics();
+    upload.Clear();
+    int size = 0;
+    // The read buffer stays with the reporter: every request reads the whole file.
+    const int result = readFile(m_filePath, m_readBuffer, size);
+    if (result != 0) {
+        setLastError(result);
+        return 0;
+    }
+    if (size <= 0) return 0;
+    const unsigned char* file = m_readBuffer.Begin();
+
+    // Records are only appended between trims: when the file still starts with
+    // the records the last upload escaped, their escaped bytes are taken as they
+    // are and only what follows is escaped.
+    EscapedPrefix& prefix = m_escapedPrefix;
+    if (prefix.rawLength > size || (prefix.rawLength > 0 && std::memcmp(file, prefix.raw.Begin(),
+                                                                        static_cast<size_t>(prefix.rawLength)) != 0))
+        prefix.rawLength = prefix.escapedLength = prefix.unsentLength = 0;
+    const int from = prefix.rawLength;
+
+    const int start = body.Length();
+    if (!body.Part(DATA, CStrWChar(""))) return -1;
+    // Three bytes at most per byte, and one more for the last four-byte store.
+    const int64_t worst = static_cast<int64_t>(prefix.escapedLength) + static_cast<int64_t>(size - from) * 3 + 1;
+    unsigned char* out = worst <= 0x7FFFFFFF ? body.Room(static_cast<int>(worst)) : nullptr;
+    // The records kept back are at most the whole file.
+    auto roomForUnsent = [&]() {
+        if (upload.unsent.Capacity() < size) upload.unsent.Reserve(size, upload.unsentLength);
+        return upload.unsent.Capacity() >= size;
+    };
+    if (!out || (prefix.unsentLength > 0 && !roomForUnsent())) {
+        body.Truncate(start);
+        upload.Clear();
+        return -1;
+    }
+    if (prefix.escapedLength > 0) std::memcpy(out, prefix.escaped.Begin(), static_cast<size_t>(prefix.escapedLength));
+    if (prefix.unsentLength > 0)
+        std::memcpy(upload.unsent.Begin(), prefix.unsent.Begin(), static_cast<size_t>(prefix.unsentLength));
+    upload.unsentLength = prefix.unsentLength;
+
+    // One pass over the rest of the file's bytes, record by record: a record that
+    // cannot be escaped (a character of 0x80 or above, or bytes that are not text)
+    // stays behind in the file instead of taking the others with it. Runs of
+    // eight bytes that stay as they are are copied at once; a "|" is never among
+    // them, so records start only on the byte-wise path.
+    const unsigned char* plain = kEscape.plain;
+    unsigned char* w = out + prefix.escapedLength;
+    unsigned char* recordOut = w;
+    int recordBegin = from;
+    int unsentAtRecord = upload.unsentLength;
+    int i = from;
+    while (i < size) {
+        if (size - i >= 8) {
+            const unsigned char* p = file + i;
+            if (plain[p[0]] & plain[p[1]] & plain[p[2]] & plain[p[3]] & plain[p[4]] & plain[p[5]] & plain[p[6]] &
+                plain[p[7]]) {
+                std::memcpy(w, p, 8);
+                w += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = file[i];
+        if (c == '|' && i > recordBegin) {
+            recordBegin = i;
+            recordOut = w;
+            unsentAtRecord = upload.unsentLength;
+        }
+        const int n = kEscape.length[c];
+        if (n == 0) {
+            // Back to the record's start; the record up to the next "|" is kept.
+            w = recordOut;
+            int end = i + 1;
+            while (end < size && file[end] != '|') ++end;
+            if (!roomForUnsent()) {
+                body.Truncate(start);
+                upload.Clear();
+                return -1;
+            }
+            std::memcpy(upload.unsent.Begin() + upload.unsentLength, file + recordBegin,
+                        static_cast<size_t>(end - recordBegin));
+            upload.unsentLength += end - recordBegin;
+            i = end;
+            continue;
+        }
+        std::memcpy(w, kEscape.text[c], 4);
+        w += n;
+        ++i;
+    }
+
+    // Every record but the last is whole: the last may still grow.
+    if (recordBegin > from) {
+        NetBodyWriter raw(prefix.raw, prefix.rawLength);
+        NetBodyWriter escaped(prefix.escaped, prefix.escapedLength);
+        NetBodyWriter unsent(prefix.unsent, prefix.unsentLength);
+        const int escapedEnd = static_cast<int>(recordOut - out);
+        const bool kept = raw.Bytes(file + from, recordBegin - from) &&
+                          escaped.Bytes(out + prefix.escapedLength, escapedEnd - prefix.escapedLength) &&
+                          unsent.Bytes(upload.unsent.Begin() + prefix.unsentLength,
+                                       unsentAtRecord - prefix.unsentLength);
+        if (!kept) prefix.rawLength = prefix.escapedLength = prefix.unsentLength = 0;
+    }
+
+    const int written = static_cast<int>(w - out);
+    if (written == 0) {
+        // Nothing to send: an upload of nothing must trim nothing.
+        body.Truncate(start);
+        upload.Clear();
+        return 0;
+    }
+    body.Commit(written);
+    const int fresh = size > m_keptLength ? size - m_keptLength : 0;
+    upload.end = m_trimmedEnd + fresh;
+    upload.length = size;
+    return body.Length() - start;
+}
+
+CStrWChar NetStatistic::getPOSTElement() {
+    CByteBuffer part;
+    int32_t length = 0;
+    NetBodyWriter writer(part, length);
+    m_statistics.Clear();
+    const int appended = appendPOSTElement(writer, m_statistics);
+    m_uploadedLength = m_statistics.length;
+    if (appended <= 0 || !writer.Room(1)) return CStrWChar();
+    // The escaped part is ASCII: its bytes are its characters.
+    part.Begin()[length] = 0;
+    return CStrWChar(reinterpret_cast<const char*>(part.Begin()));
 }
 
 int NetStatistic::setTransactionComplete() {
-    CByteBuffer keep;
-    const int keepLength = CStrUtil::WcsToUtf8(m_unsent, keep);
-    const int uploaded = m_uploadedLength;
     m_uploadedLength = 0;
-    m_unsent.ReleaseMemory();
+    return setTransactionComplete(m_statistics);
+}
+
+int NetStatistic::setTransactionComplete(NetStatisticsUpload& upload) {
+    const int64_t end = upload.end;
+    CByteBuffer keep;
+    keep.Swap(upload.unsent);
+    const int keepLength = upload.unsentLength;
+    upload.Clear();
+    // Nothing carried, or a later upload that carried more has trimmed already.
+    if (end < 0 || end <= m_trimmedEnd) return 0;
 
     ICFileMgr* mgr = ICFileMgr::GetInstance();
     const char* path = CStrUtil::GetWcs(m_filePath);
     const int size = mgr && fileExists(m_filePath) ? mgr->Size(path) : 0;
-    if (size > uploaded) {
+    // The file's bytes up to here are the kept records and those this upload sent.
+    const int64_t cut = static_cast<int64_t>(m_keptLength) + (end - m_trimmedEnd);
+    int result = 0;
+    if (size > cut) {
         // The records added while the request was in flight.
-        const int rest = size - uploaded;
+        const int rest = size - static_cast<int>(cut);
         CByteBuffer content(keepLength + rest);
         if (content.Capacity() < keepLength + rest) return FILE_ERROR_SPACE;
         if (keepLength > 0) std::memcpy(content.Begin(), keep.Begin(), static_cast<size_t>(keepLength));
         ICFile* file = mgr->Open(path, ICFileMgr::FILE_ACCESS_READ);
         bool complete = false;
         if (file) {
-            complete = file->Seek(uploaded, ICFile::FILE_SEEK_SET) &&
+            complete = file->Seek(static_cast<int>(cut), ICFile::FILE_SEEK_SET) &&
                        file->Read(content.Begin() + keepLength, rest) == rest;
             mgr->Close(file);
         }
         // Without them the file is left whole: sending records twice loses none.
         if (!complete) return FILE_ERROR_OPEN;
-        return writeFile(m_filePath, content.Begin(), keepLength + rest);
+        result = writeFile(m_filePath, content.Begin(), keepLength + rest);
+    } else {
+        result = writeFile(m_filePath, keep.Begin(), keepLength);
     }
-    return writeFile(m_filePath, keep.Begin(), keepLength);
+    if (result == 0) {
+        m_trimmedEnd = end;
+        m_keptLength = keepLength;
+    }
+    return result;
 }
 
 int NetStatistic::processTransactionResult() {

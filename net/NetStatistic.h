@@ -55,9 +55,17 @@ public:
     int submit(bool music, bool sound);
     int flushStatistics();
     int setCachingEnable(unsigned char enable);
-    // The "dat" part carrying the records that can be sent; empty when there are none.
+    // The "dat" part carrying the records that can be sent; empty when there are
+    // none. What it carries is the reporter's own upload.
     CStrWChar getPOSTElement();
+    // The same part's bytes appended to a body; what they carry goes into upload.
+    // The bytes appended (0 when there is nothing to send), -1 out of memory.
+    int appendPOSTElement(NetBodyWriter& body, NetStatisticsUpload& upload);
+    // Trims what the reporter's own upload carried.
     int setTransactionComplete();
+    // Trims what an upload carried, once: the records it sent leave the file,
+    // those added since and those another upload still carries stay.
+    int setTransactionComplete(NetStatisticsUpload& upload);
     int processTransactionResult() override;
     void checkChangedParameters();
 
@@ -83,9 +91,25 @@ private:
     int32_t m_uploadedLength;
     CWcsAccumulator m_buffer;
     unsigned char m_caching;
-    // Records of the upload in flight that could not be escaped: not sent, so the
-    // trim puts them back.
-    CStrWChar m_unsent;
+    // Every upload carries the file from its start, so uploads in flight together
+    // carry nested prefixes of the file's history. The history's offset up to
+    // which the file has been trimmed, and the bytes at the file's start that
+    // stand for the records below it that could not be sent.
+    int64_t m_trimmedEnd;
+    int32_t m_keptLength;
+    // The file as the last upload read it (kept: every request reads it whole).
+    CByteBuffer m_readBuffer;
+    // The whole records at the file's start as the last upload read them, their
+    // escaped bytes and those of them that could not be escaped.
+    struct EscapedPrefix {
+        CByteBuffer raw;
+        int32_t rawLength = 0;
+        CByteBuffer escaped;
+        int32_t escapedLength = 0;
+        CByteBuffer unsent;
+        int32_t unsentLength = 0;
+    };
+    EscapedPrefix m_escapedPrefix;
 };
 
 // Reads a whole UTF-8 file into text; the readFile result.

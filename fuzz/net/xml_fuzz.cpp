@@ -17,18 +17,24 @@ protected:
     int doHandleOpenStartTag(const CStrWChar& name) override {
         Name(name);
         inTag = true;
+        inEndTag = false;
         return 1;
     }
     int doHandleOpenEndTag(const CStrWChar& name) override {
         Name(name);
         inTag = true;
+        inEndTag = true;
         return 1;
     }
     int doHandleCloseTag() override { return Close(); }
-    int doHandleCloseEmptyTag() override { return Close(); }
+    // Only a start tag can close as an empty element.
+    int doHandleCloseEmptyTag() override {
+        if (inEndTag) std::abort();
+        return Close();
+    }
     int doHandleAttribute(const CStrWChar& name, const CStrWChar&) override {
         Name(name);
-        if (!inTag) std::abort();
+        if (!inTag || inEndTag) std::abort();
         return 1;
     }
     int doHandleCharDataStart() override {
@@ -48,9 +54,11 @@ protected:
     int Close() {
         if (!inTag) std::abort();
         inTag = false;
+        inEndTag = false;
         return 1;
     }
     bool inTag = false;
+    bool inEndTag = false;
     bool inText = false;
 };
 

@@ -149,7 +149,9 @@ int SimpleXmlLexer::run(const char* text, int length) {
                 ++pos;
                 continue;
             }
-            if (text[pos] == '/' && pos + 1 < length && text[pos + 1] == '>') {
+            // Only a start tag can be an empty element: "</a/>" is no end tag, and
+            // taking it as one would close a second element.
+            if (m_state == STATE_START_TAG && text[pos] == '/' && pos + 1 < length && text[pos + 1] == '>') {
                 if (!m_parser.handleCloseEmptyTag()) return 0;
                 m_state = STATE_CONTENT;
                 pos += 2;

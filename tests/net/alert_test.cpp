@@ -110,12 +110,17 @@ TEST_F(Alerts_, ListErrors) {
         {{"HTTP/1.1 200 OK\r\nContent-Length: 34\r\n\r\n|1~t|<alerts><alert url='x'/></alerts>", 0}},
         {{"HTTP/1.1 200 OK\r\nContent-Length: 17\r\n\r\n|1~t|<alerts><bad", 0}},
         {{"HTTP/1.1 200 OK\r\nContent-Length: 15\r\n\r\n|1~t|<alerts/> ", 0}},
+        // "</alert/>" would close the list too and drop the second alert.
+        {{"HTTP/1.1 200 OK\r\nContent-Length: 67\r\n\r\n"
+          "|1~t|<alerts><alert id='1'></alert/><alert id='2'></alert></alerts>",
+          0}},
         {{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", 0}}});
     ASSERT_TRUE(peer.ok());
     SetBaseUrl(peer.url("/netkav/"));
     NetAlert alert(CStrWChar("app"));
     EXPECT_EQ(alert.getLastAlertId(), 0);
-    for (int expected : {int(NET_ERROR_BAD_REPLY), int(NET_ERROR_BAD_REPLY), 0, int(NET_ERROR_HTTP_STATUS)}) {
+    for (int expected : {int(NET_ERROR_BAD_REPLY), int(NET_ERROR_BAD_REPLY), 0, int(NET_ERROR_BAD_REPLY),
+                         int(NET_ERROR_HTTP_STATUS)}) {
         alert.submit();
         const int status = Run(alert);
         EXPECT_EQ(alert.getLastError(), expected);
@@ -175,4 +180,38 @@ TEST_F(Alerts_, FetchesDownloadsAndHandsOut) {
         std::fclose(f);
     }
     EXPECT_NE(first.find("name=\"last_alert\"\r\nContent-Type: text/plain\r\n\r\n7\r\n"), std::string::npos);
+}
+
+TEST_F(Alerts_, LargeImageSizesKeepTheProgressInRange) {
+    // Five stated sizes of the largest int: their sums are held, not wrapped.
+    std::string xml = "<alerts>";
+    for (int i = 1; i <= 5; ++i)
+        xml += "<alert id='" + std::to_string(i) + "'><image size='2147483647'" + (i == 2 ? " link='big.png'" : "") +
+               "/></alert>";
+    xml += "</alerts>";
+    const std::string list = "|1~t|" + xml;
+    const std::string image = "|1~t|png!";
+    LoopbackPeer peer(std::vector<std::vector<LoopbackPeer::Piece>>{
+        {{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(list.size()) + "\r\n\r\n" + list, 0}},
+        {{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(image.size()) + "\r\n\r\n" + image, 30}}});
+    ASSERT_TRUE(peer.ok());
+    SetBaseUrl(peer.url("/netkav/"));
+    NetAlert alert(CStrWChar("app"));
+    alert.submit();
+    bool sawImages = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            alert.update(5);
+            const int percent = alert.getPercentComplete();
+            EXPECT_GE(percent, 0);
+            EXPECT_LE(percent, 100);
+            sawImages = sawImages || alert.getStatus() == NetAlert::STATUS_IMAGES;
+        },
+        [&] { return alert.getStatus() == NetAlert::STATUS_READY || alert.getStatus() == NetAlert::STATUS_ERROR; },
+        100000));
+    EXPECT_EQ(alert.getStatus(), NetAlert::STATUS_READY) << alert.getLastError();
+    EXPECT_TRUE(sawImages);
+    EXPECT_EQ(alert.getAlertCount(), 5);
+    EXPECT_EQ(read("netalert_1.png"), "png!");
+    EXPECT_EQ(alert.getPercentComplete(), 100);
 }

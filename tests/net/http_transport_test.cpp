@@ -1,16 +1,20 @@
 // The HTTP/1.1 transport against scripted peers on 127.0.0.1: replies with a
 // length or chunks, whole or in pieces, refused statuses, malformed framing,
-// peers that close early or stay silent, and the request it sends.
+// peers that close early, stay silent or dribble, floods of chunks, and the
+// request it sends.
 #include "net/CHttpTransport.h"
 #include "net/VmpDeviceInfo.h"
 
 #include "platform/io/ICSocket.h"
 
 #include "LoopbackPeer.h"
+#include "support/HeapInUse.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,7 +78,17 @@ TEST(HttpTransport, RepliesAndTheirFraming) {
          {{kOk + manyFields + "Content-Length: 3\r\n\r\nabc"}},
          0,
          "abc"},
-        {"no length and no chunks: no body", {{kOk + "\r\nignored"}}, 0, ""},
+        {"no length and no chunks: the body runs to the close", {{kOk + "\r\nall of it"}}, 0, "all of it"},
+        {"to the close, in pieces", {{kOk + "\r\npart "}, {"one, ", 20}, {"part two", 20}}, 0, "part one, part two"},
+        {"to the close, a body longer than the buffer", {{kOk + "X-Other: chunked\r\n\r\n" + std::string(3000, 'z')}},
+         0, std::string(3000, 'z')},
+        {"field names in lower case", {{"HTTP/1.1 200 OK\r\ncontent-length: 5\r\n\r\nhelloXX"}}, 0, "hello"},
+        {"field names in upper case, no blank", {{"HTTP/1.1 200 OK\r\nCONTENT-LENGTH:5\r\n\r\nhelloXX"}}, 0,
+         "hello"},
+        {"transfer-encoding in lower case",
+         {{"HTTP/1.1 200 OK\r\ntransfer-encoding: Chunked \r\n\r\n3\r\nabc\r\n0\r\n\r\n"}}, 0, "abc"},
+        {"chunked as the last of several codings",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"}}, 0, "abc"},
         {"a length of 0", {{kOk + "Content-Length: 0\r\n\r\n"}}, 0, ""},
         {"a second length is ignored", {{kOk + "Content-Length: 5\r\nContent-Length: 2\r\n\r\nhello"}}, 0, "hello"},
         {"chunks after a length are ignored",
@@ -247,4 +261,73 @@ TEST(HttpTransport, ParseUrl) {
     EXPECT_EQ(CHUtil::ParseUrl(nullptr, host, port, path), 1);
     EXPECT_EQ(host.GetLength(), 0);
     EXPECT_EQ(port, 80);
+}
+
+TEST(HttpTransport, ChunkFloodStaysBoundedInMemory) {
+    // One-byte chunks: what the reply holds follows its body, not its chunk
+    // count, and past the bound on chunks the reply is refused.
+    struct Row {
+        uint32_t chunks;
+        int error;
+    };
+    const Row rows[] = {
+        {CHttpTransport::kMaxChunkCount, 0},
+        {CHttpTransport::kMaxChunkCount + 40000, CHttpTransport::ERROR_NO_MEMORY},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.chunks);
+        std::string reply = kOk + "Transfer-Encoding: chunked\r\n\r\n";
+        reply.reserve(reply.size() + 6 * row.chunks + 5);
+        for (uint32_t i = 0; i < row.chunks; ++i) {
+            reply += "1\r\n";
+            reply += static_cast<char>('a' + i % 26);
+            reply += "\r\n";
+        }
+        reply += "0\r\n\r\n";
+        LoopbackPeer peer(reply);
+        ASSERT_TRUE(peer.ok());
+        CHttpTransport transport;
+        const size_t before = HeapInUse();
+        size_t peak = before;
+        ASSERT_EQ(transport.Get(Info(), peer.url().c_str(), 0, nullptr), 0);
+        for (int i = 0; i < 2000000 && transport.IsBusy(); ++i) {
+            transport.HandleUpdate(1);
+            const size_t now = HeapInUse();
+            if (now > peak) peak = now;
+        }
+        ASSERT_FALSE(transport.IsBusy());
+        EXPECT_EQ(transport.GetError(), row.error);
+        if (row.error == 0) {
+            ASSERT_EQ(transport.GetResponseLen(), row.chunks);
+            EXPECT_EQ(transport.GetResponsePtr()[27], 'b');
+        }
+        // A chunk list would hold a node and a block per chunk: megabytes here.
+        EXPECT_LT(peak - before, 512u * 1024u);
+    }
+}
+
+TEST(HttpTransport, DribblingPeerIsCutOffAtTheDeadline) {
+    // A header line every half second keeps every single receive within its
+    // time-out; the request as a whole still ends when its time-out has passed
+    // since it started.
+    std::vector<LoopbackPeer::Piece> drip{{kOk, 0}};
+    for (int i = 0; i < 40; ++i) drip.push_back({"X-Drip: " + std::to_string(i) + "\r\n", 500});
+    LoopbackPeer peer(drip, LoopbackPeer::SILENT);
+    ASSERT_TRUE(peer.ok());
+    CHttpTransport transport;
+    ASSERT_EQ(transport.Get(Info(2000), peer.url().c_str(), 0, nullptr), 0);
+    // Module time follows the real clock, as on a phone.
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (transport.IsBusy() && std::chrono::steady_clock::now() - start < std::chrono::seconds(15)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto now = std::chrono::steady_clock::now();
+        transport.HandleUpdate(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+        last = now;
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(last - start).count();
+    ASSERT_FALSE(transport.IsBusy());
+    EXPECT_EQ(transport.GetError(), ICSocket::ERROR_TIMEOUT);
+    EXPECT_GE(took, 1900);
+    EXPECT_LT(took, 6000);
 }

@@ -176,9 +176,10 @@ TEST_F(Request, RepliesWithoutACompleteEnvelope) {
         bool processed;
     };
     const Row rows[] = {
-        {"no bars at all", 0, NET_STATUS_COMPLETE, false},
-        {"|55", 0, NET_STATUS_COMPLETE, false},
-        {"|9~token", 0, NET_STATUS_COMPLETE, false},
+        // Not the service's answer: a failure, so nothing counts as delivered.
+        {"no bars at all", NET_ERROR_BAD_REPLY, NET_STATUS_ERROR, false},
+        {"|55", NET_ERROR_BAD_REPLY, NET_STATUS_ERROR, false},
+        {"|9~token", NET_ERROR_BAD_REPLY, NET_STATUS_ERROR, false},
         {"|invalidentry~t|payload", NET_ERROR_INVALID_USER, NET_STATUS_ERROR, false},
     };
     for (const Row& row : rows) {

@@ -204,13 +204,29 @@ TEST_F(Statistic, RecordsThatCannotBeEscapedStay) {
     EXPECT_NE(peer.requests()[0].find("\r\n\r\n%7ca~1~1%7cb~2~3%7cmusic~1~1000%7csound~1~1000\r\n"),
               std::string::npos);
 
-    // Only such records left, or bytes that are not UTF-8: nothing is posted,
-    // and a trim after another request's success loses nothing.
-    for (const char* file : {"|name~caf\xC3\xA9~2", "|a~1~1|bad~\xFF~2"}) {
-        write(STATISTICS_FILENAME, file);
-        EXPECT_EQ(Text(reporter->getPOSTElement()), "");
+    // Only such records left: nothing is posted, and a trim after another
+    // request's success loses nothing. Bytes that are not UTF-8 stay with their
+    // record; the others go.
+    struct Row {
+        const char* file;
+        const char* sent;
+        const char* kept;
+    };
+    // A fresh reporter: the files below are not what the first one left.
+    delete reporter;
+    reporter = NetStatistic::getInstance();
+    const Row rows[] = {
+        {"|name~caf\xC3\xA9~2", "", "|name~caf\xC3\xA9~2"},
+        {"|a~1~1|bad~\xFF~2", "%7ca~1~1", "|bad~\xFF~2"},
+        {"|bad~\xFF~2", "", "|bad~\xFF~2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        write(STATISTICS_FILENAME, row.file);
+        const std::string part = Text(reporter->getPOSTElement());
+        EXPECT_EQ(part.substr(part.empty() ? 0 : part.rfind("\r\n\r\n") + 4), row.sent);
         EXPECT_EQ(reporter->setTransactionComplete(), 0);
-        EXPECT_EQ(read(STATISTICS_FILENAME), file);
+        EXPECT_EQ(read(STATISTICS_FILENAME), row.kept);
     }
 }
 
@@ -289,4 +305,122 @@ TEST_F(Statistic, VersionChanges) {
     write(STATISTICS_FILENAME, "");
     reporter->checkChangedParameters();
     EXPECT_EQ(read(STATISTICS_FILENAME), "|bldtag~" + tag + "~1000|pltver~5~1000|appver~1.2.3~1000");
+}
+
+TEST_F(Statistic, TwoRequestsInFlightKeepEveryRecord) {
+    class Other : public NetHttpMemory {
+    public:
+        Other() { SetScript("other.php"); }
+        int processTransactionResult() override { return 0; }
+    };
+    // The first request carries |a, the second |a|b; |c comes while both are out.
+    // Whichever finishes first, each record leaves the file once a request that
+    // carried it has succeeded, and only then.
+    struct Row {
+        const char* what;
+        bool secondFirst;
+        bool secondFails;
+        const char* afterFirstDone;
+        const char* afterBoth;
+    };
+    const Row rows[] = {
+        {"in order", false, false, "|b~2~1000|c~3~1000", "|c~3~1000"},
+        {"the second first", true, false, "|c~3~1000", "|c~3~1000"},
+        {"the second fails", false, true, "|b~2~1000|c~3~1000", "|b~2~1000|c~3~1000"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        delete NetStatistic::getInstance();
+        write(STATISTICS_FILENAME, "|a~1~1");
+        NetStatistic* reporter = NetStatistic::getInstance();
+        LoopbackPeer peerA(Reply("|6~t|ok"));
+        LoopbackPeer peerB(row.secondFails ? "HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n" : Reply("|6~t|ok"));
+        CAppProperties::GetInstance()->GetProperties().Destroy();
+        SetBaseUrl(peerA.url("/"));
+        Other first;
+        first.post(CStrWChar(""));
+        reporter->addStatistic("b", 2);
+        CAppProperties::GetInstance()->GetProperties().Destroy();
+        SetBaseUrl(peerB.url("/"));
+        Other second;
+        second.post(CStrWChar(""));
+        reporter->addStatistic("c", 3);
+
+        Other& early = row.secondFirst ? second : first;
+        Other& late = row.secondFirst ? first : second;
+        ASSERT_TRUE(Finish(early));
+        EXPECT_EQ(read(STATISTICS_FILENAME), row.afterFirstDone);
+        ASSERT_TRUE(Finish(late));
+        EXPECT_EQ(read(STATISTICS_FILENAME), row.afterBoth);
+        EXPECT_EQ(second.getLastError(), row.secondFails ? NET_ERROR_HTTP_STATUS : 0);
+        ASSERT_EQ(peerA.requests().size(), 1u);
+        ASSERT_EQ(peerB.requests().size(), 1u);
+        EXPECT_NE(peerA.requests()[0].find("\r\n\r\n%7ca~1~1\r\n"), std::string::npos);
+        EXPECT_NE(peerB.requests()[0].find("\r\n\r\n%7ca~1~1%7cb~2~1000\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(Statistic, ReplyWithoutTheEnvelopeKeepsTheRecords) {
+    // A proxy's page in place of the service's answer, then the service itself.
+    LoopbackPeer peer(std::vector<std::vector<LoopbackPeer::Piece>>{
+        {{Reply("<html>please log in</html>"), 0}}, {{Reply("|8~t|OK"), 0}}});
+    ASSERT_TRUE(peer.ok());
+    SetBaseUrl(peer.url("/netkav/"));
+    write(STATISTICS_FILENAME, "|start~~900");
+    NetStatistic* reporter = NetStatistic::getInstance();
+    EXPECT_EQ(reporter->submit("app", true, true), 0);
+    ASSERT_TRUE(Finish(*reporter));
+    EXPECT_EQ(reporter->getLastError(), NET_ERROR_BAD_REPLY);
+    EXPECT_EQ(reporter->getTransactionStatus(), NET_STATUS_ERROR);
+    const std::string first = "|start~~900|music~1~1000|sound~1~1000";
+    EXPECT_EQ(read(STATISTICS_FILENAME), first);
+
+    // The next upload sends each record once and empties the file; the one after
+    // it carries only what came since.
+    g_now = 1001;
+    EXPECT_EQ(reporter->submit("app", false, false), 0);
+    ASSERT_TRUE(Finish(*reporter));
+    EXPECT_EQ(reporter->getLastError(), 0);
+    EXPECT_EQ(read(STATISTICS_FILENAME), "");
+    ASSERT_EQ(peer.requests().size(), 2u);
+    EXPECT_NE(peer.requests()[1].find("\r\n\r\n%7cstart~~900%7cmusic~1~1000%7csound~1~1000%7cmusic~0~1001"
+                                      "%7csound~0~1001\r\n"),
+              std::string::npos);
+    EXPECT_EQ(reporter->submit("app", true, false), 0);
+    ASSERT_TRUE(Finish(*reporter));
+    ASSERT_EQ(peer.requests().size(), 3u);
+    EXPECT_NE(peer.requests()[2].find("\r\n\r\n%7cmusic~1~1001%7csound~0~1001\r\n"), std::string::npos);
+}
+
+TEST_F(Statistic, PartFollowsTheFileAsItChanges) {
+    // The escaped records of one upload are reused by the next only while the
+    // file still starts with them.
+    struct Row {
+        const char* file;
+        const char* sent;
+    };
+    const Row rows[] = {
+        {"|a~1~1|b~2~2", "%7ca~1~1%7cb~2~2"},
+        {"|a~1~1|b~2~2|c~3~3", "%7ca~1~1%7cb~2~2%7cc~3~3"},
+        // The same length, another first record.
+        {"|x~1~1|b~2~2|c~3~3", "%7cx~1~1%7cb~2~2%7cc~3~3"},
+        // A last record that cannot be sent, then that record grown and another after it.
+        {"|x~1~1|n~caf\xC3\xA9", "%7cx~1~1"},
+        {"|x~1~1|n~caf\xC3\xA9~4|y~5~5", "%7cx~1~1%7cy~5~5"},
+        {"|x~1~1|n~caf\xC3\xA9~4|y~5~5|z~6~6", "%7cx~1~1%7cy~5~5%7cz~6~6"},
+        {"|x~1~1", "%7cx~1~1"},
+    };
+    NetStatistic* reporter = NetStatistic::getInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        write(STATISTICS_FILENAME, row.file);
+        const std::string part = Text(reporter->getPOSTElement());
+        ASSERT_FALSE(part.empty());
+        EXPECT_EQ(part.substr(part.rfind("\r\n\r\n") + 4), row.sent);
+    }
+    // What the last upload could not send stays when it succeeds.
+    write(STATISTICS_FILENAME, "|x~1~1|n~caf\xC3\xA9~4|y~5~5");
+    EXPECT_NE(Text(reporter->getPOSTElement()).find("%7cy~5~5"), std::string::npos);
+    EXPECT_EQ(reporter->setTransactionComplete(), 0);
+    EXPECT_EQ(read(STATISTICS_FILENAME), "|n~caf\xC3\xA9~4");
 }

@@ -105,3 +105,28 @@ TEST_F(StatsService, FaultsKeepTheRecords) {
         EXPECT_EQ(SharedStore::getInstance()->getUserID(), 0);
     }
 }
+
+TEST_F(StatsService, RestartedOnTheSameFolderGoesOn) {
+    TempDir folder;
+    write(STATISTICS_FILENAME, "|start~~5");
+    {
+        StatsServer server(folder.path(), "ok");
+        ASSERT_TRUE(server.ok());
+        SetBaseUrl(server.url());
+        EXPECT_EQ(Upload(), 0);
+        EXPECT_EQ(SharedStore::getInstance()->getUserID(), 1000);
+    }
+    // A second device (no id yet) against the service started again.
+    SharedStore::getInstance()->setUserID(0);
+    write(STATISTICS_FILENAME, "|start~~6");
+    StatsServer server(folder.path(), "ok");
+    ASSERT_TRUE(server.ok());
+    SetBaseUrl(server.url());
+    EXPECT_EQ(Upload(), 0);
+    EXPECT_EQ(SharedStore::getInstance()->getUserID(), 1001);
+    // The first run's request is still there, the second came after it.
+    const std::vector<std::string> dats = server.received("dat");
+    ASSERT_EQ(dats.size(), 2u);
+    EXPECT_EQ(Records(dats[0]), "|start~~5");
+    EXPECT_EQ(Records(dats[1]), "|start~~6");
+}

@@ -32,6 +32,8 @@ import local_service  # noqa: E402
 
 BOUNDARY = b"--7d5115d0e18"
 FIRST_USER_ID = 1000
+NEXT_USER_ID_FILE = "next-user-id"
+REQUEST_FILE = re.compile(r"^request-(\d+)\.body$")
 MODES = ("ok", "slow", "close", "chunked", "404", "500", "garbage")
 
 
@@ -54,8 +56,8 @@ class Service:
         self.folder = folder
         self.mode = mode
         self.delay = delay
-        self.count = 0
-        self.next_uid = FIRST_USER_ID
+        self.count = last_request_number(folder)
+        self.next_uid = stored_next_user_id(folder)
         self.lock = threading.Lock()
         self.last_request = time.monotonic()
 
@@ -81,7 +83,24 @@ class Service:
         with self.lock:
             uid = self.next_uid
             self.next_uid += 1
+            # Kept before the id leaves, so that a restart never hands it out again.
+            local_service.write_file(os.path.join(self.folder, NEXT_USER_ID_FILE), b"%d\n" % self.next_uid)
         return uid
+
+
+def last_request_number(folder):
+    """The highest NNNN of the request-NNNN.body files in the folder (0 for none)."""
+    numbers = [int(m.group(1)) for m in map(REQUEST_FILE.match, os.listdir(folder)) if m]
+    return max(numbers, default=0)
+
+
+def stored_next_user_id(folder):
+    """The next user id the folder's earlier runs left, else the first one."""
+    try:
+        with open(os.path.join(folder, NEXT_USER_ID_FILE), "rb") as f:
+            return max(int(f.read().strip() or b"0"), FIRST_USER_ID)
+    except (OSError, ValueError):
+        return FIRST_USER_ID
 
 
 def script_payload(service, script, parts):

@@ -99,6 +99,7 @@ TEST(SimpleXmlLexer, RefusedDocuments) {
         "<a><!-- no end",      // construct without ">"
         "<a",                  // document ends inside a tag
         "<a></a x='1'>",       // attributes in an end tag
+        "<a></a/>",            // an end tag closed as an empty element
         "<a>\xc3</a>",         // not UTF-8
     };
     for (const char* doc : bad) Events(doc, 0);
