@@ -18,26 +18,12 @@ namespace {
 
 const char* const kFiles[] = {"prefs_6.dat", "prefs_3.dat", "prefs.dat", "hs.dat", "savetv7k.dat", "temp.dat"};
 
-const std::string& Folder();
-
-void RemoveFolder() { rmdir(Folder().c_str()); }
-
-// One folder for the whole run, emptied after each input and removed at exit.
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-records-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made)
-            std::atexit(RemoveFolder);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
-}
+// A folder of its own for each input, removed after it.
+std::string g_folder;
 
 void Put(const std::string& name, const uint8_t* data, size_t size)
 {
-    FILE* f = std::fopen((Folder() + "/" + name).c_str(), "wb");
+    FILE* f = std::fopen((g_folder + "/" + name).c_str(), "wb");
     if (!f)
         return;
     if (size)
@@ -48,17 +34,24 @@ void Put(const std::string& name, const uint8_t* data, size_t size)
 void Empty()
 {
     for (const char* name : kFiles)
-        std::remove((Folder() + "/" + name).c_str());
+        std::remove((g_folder + "/" + name).c_str());
+    rmdir(g_folder.c_str());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::strncpy(CFileMgr_Android::sm_wcsResPath, Folder().c_str(), CFileMgr_Android::kPathSize - 1);
-    FuzzApp app;
-    if (!app.ok())
+    char pattern[] = "/tmp/fuzz-records-XXXXXX";
+    if (!mkdtemp(pattern))
         return 0;
+    g_folder = pattern;
+    std::strncpy(CFileMgr_Android::sm_wcsResPath, g_folder.c_str(), CFileMgr_Android::kPathSize - 1);
+    FuzzApp app;
+    if (!app.ok()) {
+        Empty();
+        return 0;
+    }
 #if defined(FUZZ_RECORD_OPTIONS)
     FuzzTail tail(data, size);
     Put(kFiles[tail.Take() % 3], tail.data(), tail.size());

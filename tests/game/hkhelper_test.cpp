@@ -3,6 +3,10 @@
 // camera, alignment of a node in a scene graph and the angle between two nodes.
 #include "game/data/HKHelper.h"
 
+#include "engine3d/geometry/CkvMesh.h"
+#include "engine3d/geometry/CkvTriangleStripArray.h"
+#include "engine3d/geometry/CkvVertexArray.h"
+#include "engine3d/geometry/CkvVertexBuffer.h"
 #include "engine3d/host/CVelmor.h"
 #include "engine3d/scene/CkvCamera.h"
 #include "engine3d/scene/CkvGroup.h"
@@ -40,6 +44,35 @@ protected:
         AppFixture::TearDown();
     }
 
+    // A new engine object of a public class, released with the fixture.
+    SkvHandle* New(int32_t publicId) {
+        SkvHandle* handle = nullptr;
+        EXPECT_EQ(velmor_createObject(publicId, &handle), 0u) << publicId;
+        m_handles.emplace_back(handle);
+        return handle;
+    }
+    // One more reference to a handle the fixture keeps.
+    static QueryInterface Held(SkvHandle* handle) {
+        QueryInterface held;
+        held = handle;
+        return held;
+    }
+    // A square of side 2 about its origin in its x-y plane.
+    SkvHandle* Square() {
+        SkvHandle* positions = New(29);
+        const int16_t p[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+        EXPECT_EQ(vertexarray_initialize(positions, 4, 3, 2), 0u);
+        EXPECT_EQ(vertexarray_set16(positions, 0, 4, 12, p), 0u);
+        SkvHandle* buffer = New(30);
+        const float bias[3] = {0, 0, 0};
+        EXPECT_EQ(vertexbuffer_setPositions(buffer, positions, 1.0f, 3, bias), 0u);
+        SkvHandle* strip = New(28);
+        int32_t length = 4;
+        EXPECT_EQ(trianglestriparray_initializeImplicit(strip, 0, 1, &length), 0u);
+        SkvHandle* mesh = New(16);
+        EXPECT_EQ(mesh_initializeSingleSubmesh(mesh, buffer, strip, New(3)), 0u);
+        return mesh;
+    }
     // A new engine object of the family, released with the fixture.
     Node NewNode(uint32_t (*create)(SkvHandle**)) {
         SkvHandle* handle = nullptr;
@@ -288,6 +321,26 @@ TEST_F(GameContext, TheAngleToASecondNodeIsSignedBySide) {
     // Straight above: no direction in the plane.
     Translate(b, 0, 0, 9);
     EXPECT_EQ(m_helper->GetAngle(a, b, reference), 0);
+}
+
+TEST_F(GameContext, APickHitInWorldCoordinates) {
+    const World world(Held(New(31)));
+    const Node group(Held(New(9)));
+    const Node square(Held(Square()));
+    ASSERT_EQ(group_addChild(world.get(), group.get()), 0u);
+    ASSERT_EQ(group_addChild(group.get(), square.get()), 0u);
+    Translate(group, 10, 0, 0);
+    Translate(square, 0, 0, -5);
+    const RayIntersection ray = RayIntersection::Create();
+    ASSERT_FALSE(ray.isNull());
+    const float origin[3] = {0.5f, 0.25f, 0};
+    const float direction[3] = {0, 0, -2};
+    uint8_t hit = 0;
+    ASSERT_EQ(group_pickNode(group.get(), -1, origin, direction, ray.get(), &hit), 0u);
+    ASSERT_EQ(hit, 1);
+    vlmVector3D out{};
+    m_helper->getIntersectionCoordsInWCS(ray, Group(group), world, out);
+    ExpectNear(out, 10.5f, 0.25f, -5.0f);
 }
 
 TEST_F(GameContext, TheSceneTreeIsVisitedDepthFirst) {
