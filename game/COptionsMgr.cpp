@@ -1,5 +1,6 @@
 #include "game/COptionsMgr.h"
 
+#include "platform/android/CStdUtil_Android.h"
 #include "platform/core/CApp.h"
 #include "platform/core/CApplet.h"
 #include "platform/core/ICCore.h"
@@ -9,7 +10,6 @@
 #include "platform/text/CStrChar.h"
 
 #include <cstring>
-#include <strings.h>
 
 const char COptionsMgr::kFileName[] = "prefs_6.dat";
 const char COptionsMgr::kFileNameV3[] = "prefs_3.dat";
@@ -34,7 +34,7 @@ int DetectedLocaleIndex() {
     if (!core->DetectLanguage(code) || !code.GetBuffer() || code.GetLength() == 0) return 0;
     for (unsigned i = 0; i < resources->GetLocaleCount(); ++i) {
         const char* locale = resources->GetLocaleCode(i);
-        if (locale && strcasecmp(locale, code.GetBuffer()) == 0) return static_cast<int>(i);
+        if (locale && CStdUtil_Android::StrICmp(locale, code.GetBuffer()) == 0) return static_cast<int>(i);
     }
     return 0;
 }

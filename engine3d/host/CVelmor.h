@@ -148,9 +148,9 @@ public:
 
 // A point or direction of the game's engine calls.
 struct vlmVector3D {
-  float x;
-  float y;
-  float z;
+    float x;
+    float y;
+    float z;
 };
 
 // A 4x4 matrix object of the engine. Matrices go in and out row by row.
