@@ -182,6 +182,7 @@ public:
     explicit Node(SkvHandle* adopted) : Object3D(adopted) {}
     // Empty when the source is no Node.
     explicit Node(const QueryInterface& source);
+    Node(const Node& other) : Object3D(other) {}
     Node& operator=(const Node& other) {
         QueryInterface::operator=(other.m_handle);
         return *this;
