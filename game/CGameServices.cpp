@@ -1,19 +1,10 @@
-// The game's side of what the screen framework reads of it, and the stand-ins of
-// the game singletons behind it.
+// The game's side of what the screen framework reads of it.
 #include "game/CGameData.h"
-#include "game/HKHelper.h"
+#include "game/data/HKHelper.h"
 
 #include "platform/core/CApp.h"
 #include "platform/core/CApplet.h"
 #include "ui/CGameLink.h"
-
-void HKHelper::init() {
-    if (!CApplet::m_pThis) return;
-    m_screenWidth = CApplet::m_pThis->GetWidth();
-    m_screenHeight = CApplet::m_pThis->GetHeight();
-}
-
-HKHelper* HKHelper::GetInstance() { return static_cast<HKHelper*>(CSingleton::GetFromSingletonTable(kSingletonKey)); }
 
 CGameData* CGameData::GetInstance() {
     if (CSingleton* found = CSingleton::GetFromSingletonTable(SINGLETON_GAME_DATA)) return static_cast<CGameData*>(found);
@@ -24,8 +15,8 @@ CGameData* CGameData::GetInstance() {
 bool CGameLink::GetScreenSize(int& width, int& height) {
     const HKHelper* helper = HKHelper::GetInstance();
     if (!helper) return false;
-    width = helper->m_screenWidth;
-    height = helper->m_screenHeight;
+    width = helper->GetScreenWidth();
+    height = helper->GetScreenHeight();
     return true;
 }
 

@@ -20,11 +20,10 @@ public:
     int GetState() const { return m_state; }
     // 0-100.
     int GetProgressPercent() const;
-
-private:
     // Releases the key set and every resource the bank loaded.
     void Release();
 
+private:
     uint32_t m_keySetId = 0;
     uint32_t m_count = 0;
     uint32_t m_loaded = 0;

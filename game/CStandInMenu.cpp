@@ -1,18 +1,12 @@
 #include "game/CStandInMenu.h"
 
-#include "platform/core/CApp.h"
 #include "platform/core/CApplet.h"
-#include "platform/core/CEvent.h"
-#include "platform/core/CEventListener.h"
-#include "platform/core/CHandleFactory.h"
-#include "ui/CFontMgr.h"
 #include "ui/CMenuScreen.h"
 #include "ui/CTextScreen.h"
 #include "ui/CUtility.h"
 #include "ui/UIEvents.h"
 
 const int CStandInMenu::kItemStrings[kItemCount] = {0x21FF0008, 0x21FF0009, 0x21FF000A};
-CStandInMenu* CStandInMenu::sm_pInstance = nullptr;
 
 namespace {
 
@@ -21,37 +15,11 @@ namespace {
 const int kMenuInsetDivisor = 4;
 const int kVerticalInset = 24;
 
-// Everything a screen reacts to: the UI actions, the widget answers, touches,
-// keys and the broadcast system events.
-const uint32_t kForwardedEvents[] = {
-    EVENT_UI_UP,           EVENT_UI_DOWN,         EVENT_UI_LEFT,          EVENT_UI_RIGHT,
-    EVENT_UI_SELECT,       EVENT_UI_BACK,         EVENT_UI_SOFTKEY_LEFT,  EVENT_UI_SOFTKEY_RIGHT,
-    EVENT_WIDGET_ACTIVATED, EVENT_WIDGET_BACK,    EVENT_WIDGET_OTHER,     EVENT_POINTER_PRESSED,
-    EVENT_POINTER_DRAGGED, EVENT_POINTER_RELEASED, EVENT_KEY_PRESSED,     EVENT_KEY_RELEASED,
-    EVENT_FOCUS_LOST,      EVENT_FOCUS_GAINED,    0,
-};
-
 int LogicalWidth() { return CApplet::m_pThis ? CApplet::m_pThis->GetWidth() : 0; }
 
 }  // namespace
 
-CStandInMenu::CStandInMenu() {
-    m_pListener = new CEventListener(CHandleFactory::GetNameHandle("StandInMenu"), this,
-                                     &CStandInMenu::HandleListenerEvent, CEventListener::DefaultPriority);
-    if (m_pListener) m_pListener->Register(kForwardedEvents, CEventListener::DefaultPriority);
-}
-
-CStandInMenu::~CStandInMenu() {
-    delete m_pListener;  // unregisters itself
-    ClearStates();
-}
-
-unsigned char CStandInMenu::HandleListenerEvent(CEvent* event, CEventListener* listener) {
-    if (!event || !listener || !listener->m_pContext) return 0;
-    CStandInMenu* self = static_cast<CStandInMenu*>(listener->m_pContext);
-    return self->HandleEvent(event->m_eventId, CMessage::GetEventParameter(event, 0),
-                             CMessage::GetEventParameter(event, 1)) != 0;
-}
+CStandInMenu::~CStandInMenu() { ClearStates(); }
 
 int CStandInMenu::OnCreateState(CNode** out, int stateId) {
     const int inset = LogicalWidth() / kMenuInsetDivisor;
@@ -96,32 +64,17 @@ void CStandInMenu::OnStateInterrupt(int stateId, CNode* node) {
     node->ClearInterrupt();
 }
 
-void CStandInMenu::Update(int elapsedMs) {
-    if (!sm_pInstance) {
-        if (!CApplet::m_pApp || !CApplet::m_pApp->m_pResourceManager) return;
-        sm_pInstance = new CStandInMenu();
-        if (!sm_pInstance) return;
-        sm_pInstance->Start();
-        sm_pInstance->ChangeState(STATE_MENU, TRANSITION_PUSH);
-        sm_pInstance->Activate();
-    }
-    sm_pInstance->HandleUpdate(elapsedMs);
+void CStandInMenu::Open() {
+    Start();
+    ChangeState(STATE_MENU, TRANSITION_PUSH);
+    Activate();
 }
 
 void CStandInMenu::Render(ICGraphics2d& g) {
-    if (!sm_pInstance) return;
     // The test screen below is drawn anew every frame, so the screens repaint
     // all of themselves over it.
-    sm_pInstance->HandleEvent(EVENT_REFRESH, 0, 0);
+    HandleEvent(EVENT_REFRESH, 0, 0);
     // The glyph images carry alpha; a node's own RenderBegin would set this.
     g.Enable(ICGraphics2d::ConfigStateBasedOnSrcFormat);
-    sm_pInstance->HandleRender();
-}
-
-void CStandInMenu::Free() {
-    delete sm_pInstance;
-    sm_pInstance = nullptr;
-    // The stand-in's menu and test screen are the font manager's only users; its
-    // fonts go back to the resource manager while it exists.
-    if (CSingleton* fonts = CSingleton::GetFromSingletonTable(SINGLETON_FONT_MGR)) delete static_cast<CFontMgr*>(fonts);
+    HandleRender();
 }

@@ -1,11 +1,9 @@
 #pragma once
-// The stand-in application's menu: a small menu screen in a state machine, with
-// a softkey bar, over the test screen's picture. Choosing an item pushes a text
+// The stand-in scene's menu: a small menu screen in a state machine, with a
+// softkey bar, over the test screen's picture. Choosing an item pushes a text
 // screen that names it; back returns. The game's own scenes replace it later.
 #include "ui/CStateMachineNode.h"
 
-class CEventListener;
-class CEvent;
 class ICGraphics2d;
 
 class CStandInMenu : public CStateMachineNode {
@@ -19,26 +17,19 @@ public:
     static constexpr int kTitleString = 0x21FF0007;
     static constexpr int kChosenString = 0x21FF000B;
 
-    CStandInMenu();
+    CStandInMenu() {}
     ~CStandInMenu() override;
 
     int OnCreateState(CNode** out, int stateId) override;
     void OnStateInterrupt(int stateId, CNode* node) override;
 
-    // The application's few calls: made on the first update, updated, drawn over
-    // the frame (inside the 2D renderer's frame), and freed while the resource
-    // manager still exists.
-    static void Update(int elapsedMs);
-    static void Render(ICGraphics2d& g);
-    static void Free();
-    static CStandInMenu* GetInstance() { return sm_pInstance; }
+    // Started with the menu screen on top and active.
+    void Open();
+    // Drawn over the frame, inside the 2D renderer's frame.
+    void Render(ICGraphics2d& g);
 
     int GetLastChoice() const { return m_lastChoice; }
 
 private:
-    static unsigned char HandleListenerEvent(CEvent* event, CEventListener* listener);
-
-    static CStandInMenu* sm_pInstance;
-    CEventListener* m_pListener = nullptr;
     int m_lastChoice = -1;
 };

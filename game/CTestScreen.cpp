@@ -12,11 +12,6 @@
 
 namespace {
 
-// The test picture's render-surface record.
-const uint32_t kPicture = 1200;
-// Texts are members of the pack's second text aggregate, from id 1.
-const uint32_t kFirstText = 0x21020001u;
-
 const unsigned kBand = 0xFF2C4A66u;
 const unsigned kFrame = 0xFFE0C060u;
 const int kMargin = 10;

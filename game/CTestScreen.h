@@ -15,6 +15,10 @@ class CTestScreen : public CClass {
 public:
     static constexpr uint32_t kClassId = CStringToKey("CTestScreen", 0);
     static constexpr int kFontCount = 5;
+    // The test picture's render-surface record.
+    static constexpr uint32_t kPicture = 1200;
+    // The texts are members of the pack's second text aggregate, from id 1.
+    static constexpr uint32_t kFirstText = 0x21020001u;
     // The demo pack's texts of this screen, in its second text aggregate.
     enum eText { TEXT_TITLE, TEXT_SUBTITLE, TEXT_PANGRAM, TEXT_PARAGRAPH, TEXT_ACCENTS, TEXT_PRESS_KEY, TEXT_COUNT };
 

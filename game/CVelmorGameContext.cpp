@@ -1,9 +1,9 @@
 // The game context the engine wrapper makes and takes down: the hunt's context
-// singleton, built in a block of the module allocator and initialised at once.
+// object, built in a block of the module allocator and initialised at once.
 #include <new>
 
 #include "engine3d/host/CVelmor.h"
-#include "game/HKHelper.h"
+#include "game/data/HKHelper.h"
 #include "platform/core/np_memory.h"
 
 void* CVelmorGameContext::Create() {

@@ -20,6 +20,12 @@
 #include "platform/resource/CResource.h"
 #include "platform/resource/CResourceFactory.h"
 #include "platform/resource/CResourceManager.h"
+#include "engine3d/scene/CkvCamera.h"
+#include "engine3d/scene/CkvNode.h"
+#include "engine3d/scene/CkvObject3D.h"
+#include "engine3d/scene/CkvRayIntersection.h"
+#include "engine3d/scene/CkvTransform.h"
+#include "engine3d/scene/CkvTransformable.h"
 
 namespace {
 
@@ -28,6 +34,10 @@ constexpr int32_t kClassGraphics3D = 8;
 constexpr int32_t kClassGroup = 9;
 constexpr int32_t kClassLoader = 14;
 constexpr int32_t kClassWorld = 31;
+constexpr int32_t kClassCamera = 5;
+constexpr int32_t kClassNode = 18;
+constexpr int32_t kClassRayIntersection = 21;
+constexpr int32_t kClassTransform = 26;
 constexpr int32_t kLoaderLoadBuffer = 3;
 constexpr int32_t kLoaderLoadNamed = 4;
 constexpr int32_t kLoaderGetRootCount = 5;
@@ -412,6 +422,108 @@ Object3D Object3D::duplicate() const {
 
 uintptr_t Object3D::hashCode() const {
   return m_handle ? velmor_getHashCode(m_handle) : 0;
+}
+
+int32_t Object3D::getUserParameter(int32_t id, int32_t capacity, uint8_t* buffer) const {
+  int32_t length = -1;
+  if (m_handle) object3d_getUserParameter(m_handle, id, capacity, buffer, &length);
+  return length;
+}
+
+Transform Transform::Create() {
+  SkvHandle* handle = nullptr;
+  if (velmor_createObject(kClassTransform, &handle) != 0) handle = nullptr;
+  return Transform(handle);
+}
+
+void Transform::get(float* matrix16) const {
+  if (m_handle) transform_get(m_handle, 16, matrix16);
+}
+
+void Transform::setMatrix(const float* matrix16) {
+  if (m_handle) transform_setMatrix(m_handle, 16, matrix16);
+}
+
+void Transform::setIdentity() {
+  if (m_handle) transform_setIdentity(m_handle);
+}
+
+bool Transform::invert() { return m_handle && transform_invert(m_handle) == 0; }
+
+void Transform::postMultiply(const Transform& other) {
+  if (m_handle && other.m_handle) transform_postMultiply(m_handle, other.m_handle);
+}
+
+void Transform::postTranslate(const float* xyz) {
+  if (m_handle) transform_postTranslate(m_handle, xyz);
+}
+
+void Transform::transformPoints(int32_t count, float* vectors) const {
+  if (m_handle) transform_transformPoints(m_handle, count, vectors);
+}
+
+Node::Node(const QueryInterface& source) {
+  if (source.get()) velmorhandle_QueryInterface(source.get(), kClassNode, &m_handle);
+}
+
+Node Node::getParent() const {
+  SkvHandle* parent = nullptr;
+  if (m_handle && node_getParent(m_handle, &parent) != 0) parent = nullptr;
+  return Node(parent);
+}
+
+void Node::getTranslation(float* xyz) const {
+  if (m_handle) transformable_getTranslation(m_handle, xyz);
+}
+
+void Node::getTransform(Transform& out) const {
+  if (m_handle && out.get()) transformable_getTransform(m_handle, out.get());
+}
+
+void Node::setTransform(const Transform& transform) {
+  if (m_handle && transform.get()) transformable_setTransform(m_handle, transform.get());
+}
+
+bool Node::getTransformTo(const Node& target, Transform& out) const {
+  uint8_t ok = 0;
+  if (!m_handle || !target.get() || !out.get()) return false;
+  return node_getTransformTo(m_handle, target.get(), out.get(), &ok) == 0 && ok != 0;
+}
+
+Camera::Camera(const QueryInterface& source) {
+  if (source.get()) velmorhandle_QueryInterface(source.get(), kClassCamera, &m_handle);
+}
+
+int32_t Camera::getProjectionParams(float* params4) const {
+  int32_t type = GENERIC;
+  if (m_handle) camera_getProjectionParams(m_handle, 4, params4, &type);
+  return type;
+}
+
+int32_t Camera::getProjectionTransform(Transform& out) const {
+  int32_t type = GENERIC;
+  if (m_handle && out.get()) camera_getProjectionTransform(m_handle, out.get(), &type);
+  return type;
+}
+
+void Camera::setPerspective(float fovy, float aspect, float nearDistance, float farDistance) {
+  if (m_handle) camera_setPerspective(m_handle, fovy, aspect, nearDistance, farDistance);
+}
+
+RayIntersection RayIntersection::Create() {
+  SkvHandle* handle = nullptr;
+  if (velmor_createObject(kClassRayIntersection, &handle) != 0) handle = nullptr;
+  return RayIntersection(handle);
+}
+
+void RayIntersection::getRay(float* six) const {
+  if (m_handle) rayintersection_getRay(m_handle, 6, six);
+}
+
+float RayIntersection::getDistance() const {
+  float distance = 0.0f;
+  if (m_handle) rayintersection_getDistance(m_handle, &distance);
+  return distance;
 }
 
 Group::Group(const QueryInterface& source) {

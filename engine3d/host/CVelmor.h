@@ -141,16 +141,62 @@ public:
     Object3D find(int32_t userID) const;
     Object3D duplicate() const;
     uintptr_t hashCode() const;
+    // The length of the user parameter with the id (-1 when there is none); its
+    // bytes are copied into buffer when capacity holds them.
+    int32_t getUserParameter(int32_t id, int32_t capacity, uint8_t* buffer) const;
+};
+
+// A point or direction of the game's engine calls.
+struct vlmVector3D {
+    float x;
+    float y;
+    float z;
+};
+
+// A 4x4 matrix object of the engine. Matrices go in and out row by row.
+class Transform : public QueryInterface {
+public:
+    // Empty: no engine object.
+    Transform() {}
+    explicit Transform(SkvHandle* adopted) : QueryInterface(adopted) {}
+    // A new identity matrix of the engine; empty when the engine cannot make one.
+    static Transform Create();
+
+    using QueryInterface::get;
+    void get(float* matrix16) const;
+    void setMatrix(const float* matrix16);
+    void setIdentity();
+    // False (the matrix kept) for a singular matrix.
+    bool invert();
+    // this = this x other.
+    void postMultiply(const Transform& other);
+    // this = this x translation (x, y, z).
+    void postTranslate(const float* xyz);
+    // Each 4-vector in place through the matrix; count is a multiple of 4.
+    void transformPoints(int32_t count, float* vectors) const;
 };
 
 class Node : public Object3D {
 public:
     Node() {}
     explicit Node(SkvHandle* adopted) : Object3D(adopted) {}
+    // Empty when the source is no Node.
+    explicit Node(const QueryInterface& source);
+    Node(const Node& other) : Object3D(other) {}
     Node& operator=(const Node& other) {
         QueryInterface::operator=(other.m_handle);
         return *this;
     }
+
+    // Empty for a root.
+    Node getParent() const;
+    void getTranslation(float* xyz) const;
+    // The node's own transform component (not its whole local matrix).
+    void getTransform(Transform& out) const;
+    void setTransform(const Transform& transform);
+    // The matrix from this node's coordinates to the target's; false (out kept)
+    // when the two share no root.
+    bool getTransformTo(const Node& target, Transform& out) const;
 };
 
 class Group : public Node {
@@ -158,6 +204,35 @@ public:
     Group() {}
     // Empty when the source is no Group.
     explicit Group(const QueryInterface& source);
+};
+
+// The projection of a camera node.
+class Camera : public Node {
+public:
+    enum { GENERIC = 48, PARALLEL = 49, PERSPECTIVE = 50 };
+    Camera() {}
+    // Empty when the source is no Camera.
+    explicit Camera(const QueryInterface& source);
+
+    // Field of view (or height), aspect, near and far; returns the projection type.
+    int32_t getProjectionParams(float* params4) const;
+    // The projection matrix alone, without the camera node's transform.
+    int32_t getProjectionTransform(Transform& out) const;
+    void setPerspective(float fovy, float aspect, float nearDistance, float farDistance);
+};
+
+// The result of a pick.
+class RayIntersection : public QueryInterface {
+public:
+    RayIntersection() {}
+    explicit RayIntersection(SkvHandle* adopted) : QueryInterface(adopted) {}
+    // A new, empty result of the engine.
+    static RayIntersection Create();
+
+    // Origin x, y, z and direction x, y, z of the last pick ray.
+    void getRay(float* six) const;
+    // The hit's distance along the ray in units of the direction's length.
+    float getDistance() const;
 };
 
 class World : public Group {

@@ -5,6 +5,8 @@
 // everything.
 #include "net/NetStatistic.h"
 
+#include "game/CGameApp.h"
+
 #include "platform/android/kavjni.h"
 #include "platform/android/kavjni_globals.h"
 #include "platform/core/CSingleton.h"
@@ -32,6 +34,19 @@ std::vector<std::string> Keys(const std::string& text) {
     for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 1))
         keys.push_back(text.substr(at + 1, text.find('~', at) - at - 1));
     return keys;
+}
+
+// What a run without trophies records when it ends: the game's usage counters,
+// then the seconds of the run.
+std::vector<std::string> AtExit() {
+    std::vector<std::string> keys(CGameApp::kUsageKeys, CGameApp::kUsageKeys + CGameApp::kUsageKeyCount);
+    keys.push_back("ssecs");
+    return keys;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 NetStatistic* Reporter() {
@@ -90,7 +105,7 @@ TEST_F(StatsModule, PostsAtStartAndKeepsWhatCouldNotBeSent) {
         EXPECT_NE(dats[0].find("|mobid~device-1~"), std::string::npos);
         EXPECT_EQ(Statistics(), "");
         EXPECT_EQ(JNILink_destroy(), 0);
-        EXPECT_EQ(Keys(Statistics()), (std::vector<std::string>{"ssecs"}));
+        EXPECT_EQ(Keys(Statistics()), AtExit());
     }
 
     // Second run, the server down: the upload fails and every record stays.
@@ -104,7 +119,7 @@ TEST_F(StatsModule, PostsAtStartAndKeepsWhatCouldNotBeSent) {
     EXPECT_EQ(Reporter()->getLastError(), NET_ERROR_CONNECT);
     EXPECT_EQ(JNILink_destroy(), 0);
     const std::string pending = Statistics();
-    EXPECT_EQ(Keys(pending), (std::vector<std::string>{"ssecs", "start", "music", "sound", "ssecs"}));
+    EXPECT_EQ(Keys(pending), Joined(Joined(AtExit(), {"start", "music", "sound"}), AtExit()));
 
     // Third run: everything of the earlier runs goes with the new records.
     TempDir later;

@@ -1,0 +1,78 @@
+#include "game/CStandInScene.h"
+
+#include "game/CGameApp.h"
+#include "game/COptionsMgr.h"
+#include "game/CStandInMenu.h"
+#include "game/CStandInWorld.h"
+#include "game/CTestScreen.h"
+
+#include "graphics/device/ICGraphics.h"
+#include "graphics/render2d/ICGraphics2d.h"
+#include "net/NetStatistic.h"
+#include "platform/core/CApp.h"
+#include "platform/core/CApplet.h"
+#include "platform/media/CMedia.h"
+#include "platform/media/CMediaEvent.h"
+#include "platform/media/ICMediaPlayer.h"
+#include "platform/resource/CResource.h"
+#include "platform/resource/CResourceManager.h"
+
+CStandInScene::~CStandInScene() { Free(); }
+
+int CStandInScene::Start() {
+    CStandInWorld::Load();
+    COptionsMgr* options = COptionsMgr::GetInstance();
+    if (NetStatistic* reporter =
+            static_cast<NetStatistic*>(CSingleton::GetFromSingletonTable(SINGLETON_NET_STATISTIC)))
+        reporter->submit(CGameApp::kStatisticsAppId, options && options->GetMusic(), options && options->GetEffects());
+    CResourceManager* resources = CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr;
+    ICMediaPlayer* player = ICMediaPlayer::GetInstance();
+    CResource* music = nullptr;
+    if (options && options->GetMusic() && player && resources && resources->CreateResource(kMusicLoop, &music) &&
+        music && music->GetClassId() == CResourceMedia::kClassId)
+        m_musicId = player->Play(static_cast<CMedia*>(music->GetData()), CMediaEvent::FLAG_LOOP, 0);
+    return 0;
+}
+
+void CStandInScene::Stop() { Free(); }
+
+void CStandInScene::Free() {
+    delete m_pMenu;
+    m_pMenu = nullptr;
+    delete m_pTestScreen;
+    m_pTestScreen = nullptr;
+    CStandInWorld::Free();
+    if (m_musicId != 0)
+        if (ICMediaPlayer* player = ICMediaPlayer::GetInstance()) player->Stop(m_musicId);
+    m_musicId = 0;
+    if (CResourceManager* resources = CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr)
+        resources->ReleaseResource(kMusicLoop);
+}
+
+int CStandInScene::HandleEvent(uint32_t id, uintptr_t param1, uintptr_t param2) {
+    return m_pMenu ? m_pMenu->HandleEvent(id, param1, param2) : 0;
+}
+
+int CStandInScene::HandleUpdate(int elapsedMs) {
+    if (!m_pMenu && CApplet::m_pApp && CApplet::m_pApp->m_pResourceManager && (m_pMenu = new CStandInMenu()))
+        m_pMenu->Open();
+    if (m_pMenu) m_pMenu->HandleUpdate(elapsedMs);
+    CStandInWorld::Update(elapsedMs);
+    return 0;
+}
+
+int CStandInScene::HandleRender() {
+    ICGraphics* graphics = ICGraphics::GetInstance();
+    ICGraphics2d* graphics2d = graphics ? ICGraphics2d::GetInstance() : nullptr;
+    CResourceManager* resources = CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr;
+    if (!m_pTestScreen && resources && graphics2d && (m_pTestScreen = new CTestScreen()))
+        m_pTestScreen->Init(*resources);
+    // The 3D world goes under the test screen, whose background is the frame's clear.
+    CStandInWorld::Render(graphics ? graphics->GetTargetSurface() : nullptr);
+    if (!m_pTestScreen || !graphics2d || !CApplet::m_pThis) return 0;
+    graphics2d->RenderBegin();
+    m_pTestScreen->Render(*graphics2d, CApplet::m_pThis->GetWidth(), CApplet::m_pThis->GetHeight());
+    if (m_pMenu) m_pMenu->Render(*graphics2d);
+    graphics2d->RenderEnd();
+    return 1;
+}

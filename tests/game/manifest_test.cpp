@@ -1,0 +1,154 @@
+// The game's pack against the resource ids its code names: every id in the
+// tables and constants the code reads is in the built pack, with a MIME key that
+// makes the kind of resource the code takes it as (a sound, data, a text, an
+// image). Ids whose content has not been made yet stand in the awaited list.
+#include "game/CRK_SoundManager.h"
+#include "game/CStandInMenu.h"
+#include "game/CStandInScene.h"
+#include "game/CStandInWorld.h"
+#include "game/CTestScreen.h"
+#include "game/data/ConfigReader.h"
+#include "game/data/GameResources.h"
+
+#include "graphics/render2d/CResourceRenderSurface.h"
+#include "platform/resource/CAppProperties.h"
+#include "platform/resource/CBigFileReader.h"
+#include "platform/resource/CResource.h"
+#include "platform/resource/CResourceFactory.h"
+#include "platform/resource/CResourceManager.h"
+#include "support/AppFixture.h"
+#include "ui/CFontMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Kind { SOUND, DATA, TEXT, IMAGE };
+
+const char* const kKindNames[] = {"sound", "data", "text", "image"};
+
+struct Named {
+    uint32_t id;
+    Kind kind;
+    std::string where;
+};
+
+std::string Hex(uint32_t id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", id);
+    return text;
+}
+
+// Every id the game's code names, with the kind its reader takes.
+std::vector<Named> NamedByTheGame() {
+    std::vector<Named> ids;
+    const auto add = [&](uint32_t id, Kind kind, const std::string& where) { ids.push_back({id, kind, where}); };
+    for (int i = 0; i < CRK_SoundManager::SOUND_COUNT; ++i)
+        add(CRK_SoundManager::SOUND_TO_RESOURCE_REFLECTION[i], SOUND, "sound " + std::to_string(i));
+    add(ConfigReader::kMainConfigResourceId, DATA, "main configuration");
+    add(PROPERTIES_RESOURCE_ID, TEXT, "properties");
+    // The stand-in scene: its music, world, test screen and menu.
+    add(CStandInScene::kMusicLoop, SOUND, "stand-in music");
+    add(CStandInWorld::kSceneResource, DATA, "stand-in world");
+    add(CTestScreen::kPicture, IMAGE, "test picture");
+    for (uint32_t i = 0; i < CTestScreen::TEXT_COUNT; ++i) add(CTestScreen::kFirstText + i, TEXT, "test screen text");
+    for (int id : {CStandInMenu::kOkString, CStandInMenu::kBackString, CStandInMenu::kTitleString,
+                   CStandInMenu::kChosenString})
+        add(static_cast<uint32_t>(id), TEXT, "stand-in menu");
+    for (int id : CStandInMenu::kItemStrings) add(static_cast<uint32_t>(id), TEXT, "stand-in menu item");
+    for (const CFontMgr::FontInfo& font : CFontMgr::kTableGameFontInfo) {
+        add(font.metricsId, DATA, "font metrics");
+        add(font.imageId, IMAGE, "font image");
+    }
+    // The tables of per-location content and pictures.
+    for (int i = 0; i < GameResources::kLocationResourceCount; ++i)
+        add(GameResources::LOCATION_RESOURCES[i], DATA, "location resource " + std::to_string(i));
+    for (uint32_t id : GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES) add(id, IMAGE, "trip map background");
+    for (uint32_t id : GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES) add(id, DATA, "trip map mask");
+    for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES)
+        for (uint32_t id : pair) add(id, IMAGE, "equipment image");
+    return ids;
+}
+
+// Ids whose content comes with later work: the worlds, animations and camera
+// spots of the locations, the trip maps and the equipment pictures. Take an id
+// off this list when its content joins the pack.
+std::set<uint32_t> Awaited() {
+    std::set<uint32_t> ids(std::begin(GameResources::LOCATION_RESOURCES), std::end(GameResources::LOCATION_RESOURCES));
+    ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES),
+               std::end(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES));
+    ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
+               std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
+    for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES) ids.insert(std::begin(pair), std::end(pair));
+    return ids;
+}
+
+// The kind of resource the module makes for a MIME key, by the resource class the
+// application's factory answers with; -1 for a key it makes nothing of.
+int KindOfMime(uint32_t mime) {
+    CResource* resource = CResourceFactory::CreateResource(mime);
+    if (!resource) return -1;
+    const uint32_t cls = resource->GetClassId();
+    delete resource;
+    if (cls == CResourceMedia::kClassId) return SOUND;
+    if (cls == CResourceBinary::kClassId) return DATA;
+    if (cls == CResourceStrWChar::kClassId) return TEXT;
+    if (cls == CResourceRenderSurface::kClassId) return IMAGE;
+    return -1;
+}
+
+class GamePack : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_EQ(m_reader.Open(DEMO_PACK_PATH), 1) << DEMO_PACK_PATH;
+        ASSERT_EQ(m_manager.Init(m_reader, 500, 33, 1), 1);
+    }
+    void TearDown() override {
+        m_manager.Destroy();
+        m_reader.Close();
+        AppFixture::TearDown();
+    }
+    CBigFileReader m_reader;
+    CResourceManager_v1 m_manager;
+};
+
+TEST_F(GamePack, HoldsEveryIdTheGameNamesWithItsKind) {
+    const std::set<uint32_t> awaited = Awaited();
+    int checked = 0;
+    for (const Named& n : NamedByTheGame()) {
+        const bool present = m_reader.GetSize(static_cast<int>(n.id)) > 0;
+        const uint32_t mime = m_reader.GetMimeKey(static_cast<int>(n.id));
+        if (awaited.count(n.id)) {
+            EXPECT_FALSE(present) << n.where << " " << Hex(n.id) << " is in the pack now: take it off the awaited list";
+            continue;
+        }
+        ++checked;
+        if (!present) {
+            ADD_FAILURE() << n.where << " " << Hex(n.id) << " is missing from the pack";
+            continue;
+        }
+        EXPECT_EQ(KindOfMime(mime), n.kind) << n.where << " " << Hex(n.id) << " has MIME key " << Hex(mime)
+                                            << ", not a " << kKindNames[n.kind];
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The chosen ids stay clear of one another in the 15 bits the pack looks up, so
+// that no two of the game's resources fall on one record.
+TEST(GameResourceIds, TheTablesIdsDoNotShareAPackId) {
+    std::set<uint32_t> seen;
+    for (const Named& n : NamedByTheGame()) {
+        // A text's id lies in its locale's aggregate, apart from the pack's own ids.
+        if ((n.id & CResourceManager::HANDLE_AGGREGATE_MEMBER) != 0) continue;
+        const uint32_t packId = n.id & CResourceManager::HANDLE_ID_MASK;
+        EXPECT_TRUE(seen.insert(packId).second) << n.where << " " << Hex(n.id) << " shares pack id " << packId;
+    }
+}
+
+}  // namespace
