@@ -39,6 +39,11 @@ const uint32_t kMagenta = 0x00FF00FFu;
 // dozen bytes of PNG can declare an image of 2 GB, which used to be allocated
 // and filled before the first row was read.
 const uint64_t kMaxDecodedBytes = 64u << 20;
+// libpng's own blocks (rows of at most 65,535 pixels, zlib's state, chunk data)
+// stay far below these for any image the decoder takes; an ancillary chunk whose
+// length claims a gigabyte was allocated whole before its data was found missing.
+const png_alloc_size_t kMaxLibraryBlock = 8u << 20;
+const png_alloc_size_t kMaxChunk = 1u << 20;
 
 // What the input function keeps between calls: the stream and the unread end of
 // a look-ahead block.
@@ -106,7 +111,7 @@ struct PngDecode {
 
 png_voidp PngMalloc(png_structp, png_alloc_size_t size)
 {
-    if (size == 0 || size > 0x7FFFFFFF)
+    if (size == 0 || size > kMaxLibraryBlock)
         return nullptr;
     return np_malloc(static_cast<int>(size));
 }
@@ -599,6 +604,7 @@ int DecodeImage(PngDecode* s)
     if (setjmp(png_jmpbuf(s->png)))
         return 0;
     png_set_read_fn(s->png, &s->input, PngRead);
+    png_set_chunk_malloc_max(s->png, kMaxChunk);
     png_byte signature[kSignatureBytes];
     PngRead(s->png, signature, kSignatureBytes);
     if (png_sig_cmp(signature, 0, kSignatureBytes) != 0)
