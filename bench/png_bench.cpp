@@ -1,11 +1,14 @@
-// Decoding 1024 x 1024 PNG images into texture buffers (padded, bottom row first)
-// through the module's decoder, against libpng's simplified API decoding the same
-// bytes: RGBA into a8b8g8r8 (against RGBA), RGB into b8g8r8 (against RGB), an
-// 8-bit palette image into b8g8r8 (against RGB) and a palette image with tRNS
-// into a8b8g8r8 (against RGBA). Before timing, each decode is checked to give the
-// reference's pixels (a fully transparent pixel need only be transparent: the
-// module keys it to transparent magenta). Every benchmark is repeated; the report
-// ends with the ratios of the minimum and of the median times.
+// Decoding PNG images into texture buffers (padded, bottom row first) through the
+// module's decoder, against libpng's simplified API decoding the same bytes, at
+// 1024 x 1024: RGBA into a8b8g8r8 (against RGBA), RGB into b8g8r8 (against RGB),
+// an 8-bit palette image into b8g8r8 (against RGB) and a palette image with tRNS
+// into a8b8g8r8 (against RGBA); at 64 x 64 and 1024 x 1024: 8-bit grey into
+// b8g8r8 (against RGB) and grey with alpha into a8b8g8r8 (against RGBA); at
+// 1024 x 1024, 4- and 1-bit grey into b8g8r8 (against RGB). Before timing, each
+// decode is checked to give the reference's pixels (a fully transparent pixel need
+// only be transparent: the module keys it to transparent magenta). Every
+// benchmark is repeated; the report ends with the ratios of the minimum and of
+// the median times.
 #include "support/BareApp.h"
 #include "graphics/pixels/CBlitUtil.h"
 #include "graphics/pixels/CRenderSurfaceBuffer.h"
@@ -27,11 +30,11 @@
 
 namespace {
 
-const int kSize = 1024;
-
 struct Image {
     const char* name;
+    int size;
     int colorType;
+    int bitDepth;
     bool trans;
     RSBFormat format;      // the module's buffer
     png_uint_32 refFormat;  // libpng's simplified output
@@ -47,7 +50,7 @@ void Append(png_structp png, png_bytep data, png_size_t n)
 void Flush(png_structp) {}
 
 // No C++ object with a destructor lives in this frame: libpng may longjmp out.
-bool WritePng(int colorType, bool trans, const uint8_t* rows, size_t rowBytes, const png_color* palette,
+bool WritePng(const Image& image, const uint8_t* rows, size_t rowBytes, const png_color* palette,
               const png_byte* alpha, std::vector<uint8_t>* file)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -57,15 +60,15 @@ bool WritePng(int colorType, bool trans, const uint8_t* rows, size_t rowBytes, c
         return false;
     }
     png_set_write_fn(png, file, Append, Flush);
-    png_set_IHDR(png, info, kSize, kSize, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+    png_set_IHDR(png, info, image.size, image.size, image.bitDepth, image.colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (image.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_set_PLTE(png, info, palette, 256);
-        if (trans)
+        if (image.trans)
             png_set_tRNS(png, info, alpha, 256, nullptr);
     }
     png_write_info(png, info);
-    for (int y = 0; y < kSize; ++y)
+    for (int y = 0; y < image.size; ++y)
         png_write_row(png, rows + size_t(y) * rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -74,23 +77,36 @@ bool WritePng(int colorType, bool trans, const uint8_t* rows, size_t rowBytes, c
 
 // Smooth gradients with some noise (and a soft alpha edge, or a palette with
 // every sixteenth entry transparent), compressing about as well as the game's
-// textures.
+// textures. Grey images of fewer bits keep the top bits of the same levels.
 bool MakePng(Image& image)
 {
-    const int channels = image.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                         : image.colorType == PNG_COLOR_TYPE_RGB    ? 3
-                                                                    : 1;
-    const size_t rowBytes = size_t(kSize) * channels;
-    std::vector<uint8_t> rows(rowBytes * kSize);
+    const int channels = image.colorType == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                         : image.colorType == PNG_COLOR_TYPE_RGB        ? 3
+                         : image.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                        : 1;
+    const int size = image.size;
+    const size_t rowBytes = (size_t(size) * channels * image.bitDepth + 7) / 8;
+    std::vector<uint8_t> rows(rowBytes * size, 0);
     uint32_t noise = 1;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             noise = noise * 1664525u + 1013904223u;
-            uint8_t* p = &rows[size_t(y) * rowBytes + size_t(x) * channels];
-            if (channels == 1) {
-                p[0] = uint8_t((x / 8 + y / 8 + (noise >> 30)) & 0xFF);
+            uint8_t* row = &rows[size_t(y) * rowBytes];
+            if (channels <= 2) {
+                const unsigned level = (x / 8 + y / 8 + (noise >> 30)) & 0xFF;
+                if (image.bitDepth < 8) {
+                    const int perByte = 8 / image.bitDepth;
+                    const int shift = 8 - image.bitDepth * (x % perByte + 1);
+                    row[x / perByte] |= uint8_t((level >> (8 - image.bitDepth)) << shift);
+                    continue;
+                }
+                uint8_t* p = row + size_t(x) * channels;
+                p[0] = uint8_t(level);
+                if (channels == 2)
+                    p[1] = uint8_t(x < 64 ? x * 4 : 255);
                 continue;
             }
+            uint8_t* p = row + size_t(x) * channels;
             p[0] = uint8_t(x / 4 + (noise >> 29));
             p[1] = uint8_t(y / 4);
             p[2] = uint8_t((x + y) / 8);
@@ -105,7 +121,7 @@ bool MakePng(Image& image)
         // palettes with partial alpha.
         alpha[i] = uint8_t(i % 16 == 0 ? 0 : 255);
     }
-    return WritePng(image.colorType, image.trans, rows.data(), rowBytes, palette.data(), alpha.data(), &image.file);
+    return WritePng(image, rows.data(), rowBytes, palette.data(), alpha.data(), &image.file);
 }
 
 bool DecodeOurs(const Image& image, CRenderSurfaceBuffer& buffer)
@@ -146,10 +162,11 @@ bool SamePixels(const Image& image)
     if (!DecodeOurs(image, buffer) || !DecodeLibpng(image, ref))
         return false;
     const int bpp = CRenderSurfaceBuffer::BytesPerPixel(buffer.m_format);
-    for (int y = 0; y < kSize; ++y) {
-        const uint8_t* row = buffer.m_pPixels + intptr_t(kSize - 1 - y) * buffer.m_pitch;
-        const uint8_t* want = &ref[size_t(y) * kSize * bpp];
-        for (int x = 0; x < kSize; ++x) {
+    const int size = image.size;
+    for (int y = 0; y < size; ++y) {
+        const uint8_t* row = buffer.m_pPixels + intptr_t(size - 1 - y) * buffer.m_pitch;
+        const uint8_t* want = &ref[size_t(y) * size * bpp];
+        for (int x = 0; x < size; ++x) {
             const uint8_t* a = row + x * bpp;
             const uint8_t* b = want + x * bpp;
             if (bpp == 4 && a[3] == 0 && b[3] == 0)
@@ -191,8 +208,11 @@ void BM_Libpng(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Ours)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libpng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// As many as main's images.
+const int kImages = 10;
+
+BENCHMARK(BM_Ours)->DenseRange(0, kImages - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Libpng)->DenseRange(0, kImages - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -202,11 +222,21 @@ int main(int argc, char** argv)
     DefaultRepetitions(argc, argv, args, const_cast<char*>("--benchmark_repetitions=7"));
     benchmark::Initialize(&argc, argv);
     std::vector<Image> images = {
-        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, false, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
-        {"RGB", PNG_COLOR_TYPE_RGB, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
-        {"palette", PNG_COLOR_TYPE_PALETTE, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
-        {"palette with tRNS", PNG_COLOR_TYPE_PALETTE, true, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
+        {"RGBA", 1024, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
+        {"RGB", 1024, PNG_COLOR_TYPE_RGB, 8, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
+        {"palette", 1024, PNG_COLOR_TYPE_PALETTE, 8, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
+        {"palette with tRNS", 1024, PNG_COLOR_TYPE_PALETTE, 8, true, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
+        {"grey 64x64", 64, PNG_COLOR_TYPE_GRAY, 8, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
+        {"grey 1024x1024", 1024, PNG_COLOR_TYPE_GRAY, 8, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
+        {"grey+alpha 64x64", 64, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
+        {"grey+alpha 1024x1024", 1024, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, ColorFormat_A8B8G8R8, PNG_FORMAT_RGBA, {}},
+        {"4-bit grey 1024x1024", 1024, PNG_COLOR_TYPE_GRAY, 4, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
+        {"1-bit grey 1024x1024", 1024, PNG_COLOR_TYPE_GRAY, 1, false, ColorFormat_B8G8R8, PNG_FORMAT_RGB, {}},
     };
+    if (int(images.size()) != kImages) {
+        std::fprintf(stderr, "png_bench: %zu images, %d benchmarked\n", images.size(), kImages);
+        return 1;
+    }
     BareApp* app = new BareApp();
     CApplet::m_pApp = app;
     app->m_pSingletonTable = new CHash();

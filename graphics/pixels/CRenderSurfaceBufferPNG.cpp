@@ -7,9 +7,12 @@
 //
 // Rows that need no conversion (RGBA into a8b8g8r8, RGB into b8g8r8, 8-bit
 // indexes into a palettised buffer, unkeyed and not transposed or mirrored) are
-// read by libpng straight into the buffer; palette images into true-colour
-// buffers go through a table of the 256 converted entries that the blitter makes
-// once. Everything else is converted row by row through the blitter.
+// read by libpng straight into the buffer; palette and grey images into
+// true-colour buffers go through a table of the converted pixel of each index or
+// grey level that the blitter makes once, and grey with alpha into the 8888
+// formats is spread into the buffer row as it comes. Everything else (transposed
+// or mirrored images, the other formats) is converted row by row through the
+// blitter.
 #include "graphics/pixels/CRenderSurfaceBuffer.h"
 
 #include <png.h>
@@ -36,6 +39,11 @@ const uint32_t kMagenta = 0x00FF00FFu;
 // dozen bytes of PNG can declare an image of 2 GB, which used to be allocated
 // and filled before the first row was read.
 const uint64_t kMaxDecodedBytes = 64u << 20;
+// libpng's own blocks (rows of at most 65,535 pixels, zlib's state, chunk data)
+// stay far below these for any image the decoder takes; an ancillary chunk whose
+// length claims a gigabyte was allocated whole before its data was found missing.
+const png_alloc_size_t kMaxLibraryBlock = 8u << 20;
+const png_alloc_size_t kMaxChunk = 1u << 20;
 
 // What the input function keeps between calls: the stream and the unread end of
 // a look-ahead block.
@@ -51,8 +59,11 @@ enum RowPath {
     PathBlit,
     // Read by libpng into the buffer row itself.
     PathDirect,
-    // Palette indexes looked up in the table of converted entries.
+    // Palette indexes or grey samples looked up in the table of converted pixels.
     PathTable,
+    // Grey and alpha samples written as G, G, G, A: the bytes of a8b8g8r8 and of
+    // a8r8g8b8 alike when red, green and blue are equal.
+    PathSpread,
 };
 
 enum RowConversion {
@@ -93,13 +104,14 @@ struct PngDecode {
     bool keyOn;
     CBlit::StreamOpFn op;
     RowPath path;
-    // PathTable: the buffer pixel of each index, BytesPerPixel bytes an entry.
+    // PathTable: the buffer pixel of each index or grey sample, BytesPerPixel
+    // bytes an entry.
     uint8_t table[kPaletteEntries * 4];
 };
 
 png_voidp PngMalloc(png_structp, png_alloc_size_t size)
 {
-    if (size == 0 || size > 0x7FFFFFFF)
+    if (size == 0 || size > kMaxLibraryBlock)
         return nullptr;
     return np_malloc(static_cast<int>(size));
 }
@@ -161,6 +173,34 @@ unsigned GreyTo8(unsigned v, int bitDepth)
     }
 }
 
+// Calls put(sample) for each of the width samples of a packed row of Bits-bit
+// samples, the first in the high bits of each byte.
+template <int Bits, class Put>
+inline void ForEachSample(const uint8_t* in, unsigned width, Put& put)
+{
+    const unsigned kPerByte = 8 / Bits;
+    const unsigned kMask = (1u << Bits) - 1;
+    unsigned x = 0;
+    for (; x + kPerByte <= width; x += kPerByte) {
+        const unsigned byte = *in++;
+        for (int shift = 8 - Bits; shift >= 0; shift -= Bits)
+            put((byte >> shift) & kMask);
+    }
+    for (int shift = 8 - Bits; x < width; shift -= Bits, ++x)
+        put((*in >> shift) & kMask);
+}
+
+template <class Put>
+inline void ForEachSample(const uint8_t* in, unsigned width, int bits, Put put)
+{
+    switch (bits) {
+    case 1: ForEachSample<1>(in, width, put); return;
+    case 2: ForEachSample<2>(in, width, put); return;
+    case 4: ForEachSample<4>(in, width, put); return;
+    default: ForEachSample<8>(in, width, put); return;
+    }
+}
+
 uint32_t* PaletteStorage(PngDecode& s)
 {
     if (s.paletteSlot != nullptr && *s.paletteSlot != nullptr)
@@ -174,13 +214,16 @@ uint32_t* PaletteStorage(PngDecode& s)
     return s.scratchPalette;
 }
 
-// The buffer pixel of each of the 256 indexes, made by the row's own blit
-// operation over one row of every index into a buffer filled as a keyed decode
-// fills it, so that each pixel comes out as the blitter would have made it. It
-// holds stream and buffer objects, so it runs outside any libpng call.
-int MakePaletteTable(PngDecode& s)
+// The buffer pixel of each of the 256 indexes (or grey samples), made by the
+// row's own blit operation over one row of every index (or grey level) into a
+// buffer filled as a keyed decode fills it, so that each pixel comes out as the
+// blitter would have made it. Entry v of a grey image of 1, 2 or 4 bits is the
+// pixel of sample v widened to 8 bits. It holds stream and buffer objects, so it
+// runs outside any libpng call.
+int MakeTable(PngDecode& s)
 {
     const RSBFormat format = s.buffer->m_format;
+    const bool grey = s.colorType == PNG_COLOR_TYPE_GRAY;
     // 1-, 2- and 4-bit images are looked up by their unpacked index: the table
     // is made with the 8-bit form of the same palette format.
     RSBFormat indexFormat = s.sourceFormat;
@@ -201,11 +244,24 @@ int MakePaletteTable(PngDecode& s)
     if (s.keyOn)
         row.Fill(ColorFormat_A8R8G8B8, &kClearMagenta);
 
-    uint8_t indexes[kPaletteEntries];
-    for (int i = 0; i < kPaletteEntries; ++i)
-        indexes[i] = static_cast<uint8_t>(i);
+    // Indexes, or the three equal bytes of each grey level.
+    uint8_t samples[kPaletteEntries * 3];
+    unsigned bytes = kPaletteEntries;
+    if (grey) {
+        const unsigned levels = 1u << s.bitDepth;
+        for (unsigned i = 0; i < unsigned(kPaletteEntries); ++i) {
+            const uint8_t g = static_cast<uint8_t>(i < levels ? GreyTo8(i, s.bitDepth) : 0);
+            samples[i * 3] = g;
+            samples[i * 3 + 1] = g;
+            samples[i * 3 + 2] = g;
+        }
+        bytes = kPaletteEntries * 3;
+    } else {
+        for (int i = 0; i < kPaletteEntries; ++i)
+            samples[i] = static_cast<uint8_t>(i);
+    }
     CArrayInputStream in;
-    in.Open(indexes, kPaletteEntries);
+    in.Open(samples, bytes);
     CBlit::StreamOpDesc blit;
     blit.stream = &in;
     blit.skip = 0;
@@ -354,11 +410,17 @@ int PrepareDecode(PngDecode& s)
          (s.colorType == PNG_COLOR_TYPE_PALETTE && s.bitDepth == 8 && bpp == 1 &&
           (b.m_format & ColorFormat_PaletteFlag) != 0)))
         s.path = PathDirect;
-    else if (placedAsRead && s.colorType == PNG_COLOR_TYPE_PALETTE && bpp >= 2 && bpp <= 4 &&
-             (b.m_format & ColorFormat_PaletteFlag) == 0)
+    else if (placedAsRead && (s.colorType == PNG_COLOR_TYPE_PALETTE || s.colorType == PNG_COLOR_TYPE_GRAY) &&
+             bpp >= 2 && bpp <= 4 && (b.m_format & ColorFormat_PaletteFlag) == 0)
         s.path = PathTable;
+    else if (placedAsRead && s.colorType == PNG_COLOR_TYPE_GRAY_ALPHA &&
+             (b.m_format == ColorFormat_A8B8G8R8 || b.m_format == ColorFormat_A8R8G8B8))
+        s.path = PathSpread;
 
-    if (s.path == PathBlit && !CBlitUtil::GetStreamOp(s.sourceFormat, b.m_format, s.keyOn, s.op))
+    // The spread rows need no operation, but the format is taken only where the
+    // blitter has one, as the rows it spreads are what the blitter would write.
+    if ((s.path == PathBlit || s.path == PathSpread) &&
+        !CBlitUtil::GetStreamOp(s.sourceFormat, b.m_format, s.keyOn, s.op))
         return 0;
 
     if (s.path != PathDirect) {
@@ -375,11 +437,11 @@ int PrepareDecode(PngDecode& s)
     if (!b.PrepareForImage(s.width, s.height, desc.transpose != 0, s.condition, s.memory, false))
         return 0;
     ClearBufferPadding(b);
-    // Keyed pixels are skipped by the blitter and keep this fill; unkeyed rows
-    // write every pixel themselves.
-    if (s.path == PathBlit && s.keyOn)
+    // Keyed pixels are skipped by the blitter (and the spread rows) and keep this
+    // fill; unkeyed rows write every pixel themselves.
+    if ((s.path == PathBlit || s.path == PathSpread) && s.keyOn)
         b.Fill(ColorFormat_A8R8G8B8, &kClearMagenta);
-    if (s.path == PathTable && !MakePaletteTable(s))
+    if (s.path == PathTable && !MakeTable(s))
         return 0;
     return 1;
 }
@@ -392,42 +454,56 @@ uint8_t* DestinationRow(const PngDecode& s, unsigned r)
     return b.m_pPixels + static_cast<intptr_t>(y) * b.m_pitch;
 }
 
-// Image row r of palette indexes (s.row) through the table into the buffer.
-void ExpandPaletteRow(PngDecode& s, unsigned r)
+// One table entry of Bpp bytes into the buffer. The copies stay inline: these
+// loops are the whole cost of a row.
+template <int Bpp>
+struct TablePut {
+    uint8_t* dst;
+    const uint8_t* table;
+    void operator()(unsigned index)
+    {
+        const uint8_t* e = table + index * unsigned(Bpp);
+        if (Bpp == 3) {
+            dst[0] = e[0];
+            dst[1] = e[1];
+            dst[2] = e[2];
+        } else {
+            std::memcpy(dst, e, Bpp);
+        }
+        dst += Bpp;
+    }
+};
+
+// Image row r of palette indexes or grey samples (s.row) through the table into
+// the buffer.
+void ExpandTableRow(PngDecode& s, unsigned r)
 {
-    const unsigned width = s.width;
-    const int bpp = CRenderSurfaceBuffer::BytesPerPixel(s.buffer->m_format);
+    uint8_t* dst = DestinationRow(s, r);
+    switch (CRenderSurfaceBuffer::BytesPerPixel(s.buffer->m_format)) {
+    case 4: ForEachSample(s.row, s.width, s.bitDepth, TablePut<4>{dst, s.table}); return;
+    case 3: ForEachSample(s.row, s.width, s.bitDepth, TablePut<3>{dst, s.table}); return;
+    default: ForEachSample(s.row, s.width, s.bitDepth, TablePut<2>{dst, s.table}); return;
+    }
+}
+
+// Image row r of grey and alpha samples (s.row) spread into the buffer as G, G,
+// G, A; keyed pixels keep the buffer's fill.
+void SpreadGreyAlphaRow(PngDecode& s, unsigned r)
+{
     uint8_t* dst = DestinationRow(s, r);
     const uint8_t* in = s.row;
-    const int bits = s.bitDepth;
-    if (bits == 8) {
-        // The per-pixel copies stay inline: this loop is the whole cost of the row.
-        switch (bpp) {
-        case 4:
-            for (unsigned x = 0; x < width; ++x, dst += 4)
-                std::memcpy(dst, s.table + in[x] * 4u, 4);
-            return;
-        case 3:
-            for (unsigned x = 0; x < width; ++x, dst += 3) {
-                const uint8_t* e = s.table + in[x] * 3u;
-                dst[0] = e[0];
-                dst[1] = e[1];
-                dst[2] = e[2];
-            }
-            return;
-        default:
-            for (unsigned x = 0; x < width; ++x, dst += 2)
-                std::memcpy(dst, s.table + in[x] * 2u, 2);
-            return;
-        }
-    }
-    const unsigned perByte = 8 / bits;
-    const unsigned mask = (1u << bits) - 1;
-    for (unsigned x = 0; x < width; ++x, dst += bpp) {
-        const unsigned shift = 8 - bits * (x % perByte + 1);
-        const uint8_t* e = s.table + ((in[x / perByte] >> shift) & mask) * unsigned(bpp);
-        for (int k = 0; k < bpp; ++k)
-            dst[k] = e[k];
+    const uint32_t key = s.colorKey & 0xFFFFFF;
+    // Only a key whose red, green and blue are equal can match a grey pixel.
+    const bool keyed = s.keyOn && key == (key & 0xFF) * 0x010101u;
+    const unsigned keyGrey = key & 0xFF;
+    for (unsigned x = 0; x < s.width; ++x, in += 2, dst += 4) {
+        const uint8_t g = in[0];
+        if (keyed && g == keyGrey)
+            continue;
+        dst[0] = g;
+        dst[1] = g;
+        dst[2] = g;
+        dst[3] = in[1];
     }
 }
 
@@ -452,41 +528,39 @@ void ConvertRow(PngDecode& s, unsigned r)
     case RowAsIs:
         break;
     case RowIndexesTo4Bit: {
-        const int bits = s.bitDepth;
-        const unsigned perByte = 8 / bits;
-        const unsigned mask = (1u << bits) - 1;
-        for (unsigned i = 0; i < s.convertedBytes; ++i)
-            s.converted[i] = 0;
-        for (unsigned x = 0; x < width; ++x) {
-            const unsigned shift = 8 - bits * (x % perByte + 1);
-            const unsigned index = (s.row[x / perByte] >> shift) & mask;
-            s.converted[x / 2] |= static_cast<uint8_t>((x & 1) ? index : index << 4);
-        }
+        np_memset(s.converted, 0, s.convertedBytes);
+        unsigned x = 0;
+        uint8_t* out = s.converted;
+        ForEachSample(s.row, width, s.bitDepth, [&x, out](unsigned index) {
+            out[x / 2] |= static_cast<uint8_t>((x & 1) ? index : index << 4);
+            ++x;
+        });
         data = s.converted;
         bytes = s.convertedBytes;
         break;
     }
-    case RowGrey:
-    case RowGreyAlpha: {
-        const bool alpha = s.conversion == RowGreyAlpha;
+    case RowGrey: {
         const int bits = s.bitDepth;
-        const unsigned perByte = 8 / bits;
-        const unsigned mask = (1u << bits) - 1;
         uint8_t* out = s.converted;
-        for (unsigned x = 0; x < width; ++x) {
-            unsigned g, a = 255;
-            if (alpha) {
-                g = s.row[x * 2];
-                a = s.row[x * 2 + 1];
-            } else {
-                const unsigned shift = 8 - bits * (x % perByte + 1);
-                g = GreyTo8((s.row[x / perByte] >> shift) & mask, bits);
-            }
-            *out++ = static_cast<uint8_t>(g);
-            *out++ = static_cast<uint8_t>(g);
-            *out++ = static_cast<uint8_t>(g);
-            if (alpha)
-                *out++ = static_cast<uint8_t>(a);
+        ForEachSample(s.row, width, bits, [&out, bits](unsigned v) {
+            const uint8_t g = static_cast<uint8_t>(GreyTo8(v, bits));
+            out[0] = g;
+            out[1] = g;
+            out[2] = g;
+            out += 3;
+        });
+        data = s.converted;
+        bytes = s.convertedBytes;
+        break;
+    }
+    case RowGreyAlpha: {
+        const uint8_t* in = s.row;
+        uint8_t* out = s.converted;
+        for (unsigned x = 0; x < width; ++x, in += 2, out += 4) {
+            out[0] = in[0];
+            out[1] = in[0];
+            out[2] = in[0];
+            out[3] = in[1];
         }
         data = s.converted;
         bytes = s.convertedBytes;
@@ -530,6 +604,7 @@ int DecodeImage(PngDecode* s)
     if (setjmp(png_jmpbuf(s->png)))
         return 0;
     png_set_read_fn(s->png, &s->input, PngRead);
+    png_set_chunk_malloc_max(s->png, kMaxChunk);
     png_byte signature[kSignatureBytes];
     PngRead(s->png, signature, kSignatureBytes);
     if (png_sig_cmp(signature, 0, kSignatureBytes) != 0)
@@ -547,7 +622,9 @@ int DecodeImage(PngDecode* s)
         }
         png_read_row(s->png, s->row, nullptr);
         if (s->path == PathTable)
-            ExpandPaletteRow(*s, r);
+            ExpandTableRow(*s, r);
+        else if (s->path == PathSpread)
+            SpreadGreyAlphaRow(*s, r);
         else
             ConvertRow(*s, r);
     }

@@ -9,12 +9,29 @@
 
 static_assert(CTextParser::kClassId == 0xF166A300, "CTextParser class id");
 
+namespace {
+const int kNarrowLimit = 0xFFFF;
+}
+
+int CTextParser::AddLine(int start, int length) {
+    if (!m_wideLines)
+        return m_lines.Add(static_cast<CVector::Value>(static_cast<uint32_t>(start) << 16 |
+                                                       (static_cast<uint32_t>(length) & 0xFFFFu)));
+    // Room for both halves first, so that a failure adds neither.
+    const int room = m_lines.EnsureCapacity(m_lines.Size() + 2);
+    if (room != CVector::RESULT_OK) return room;
+    m_lines.Add(static_cast<CVector::Value>(start));
+    return m_lines.Add(static_cast<CVector::Value>(length));
+}
+
 int CTextParser::Parse() {
     m_numLines = 0;
     m_lines.Clear();
+    m_wideLines = false;
     if (!m_pFont || !m_pText || m_width <= 0) return 0;
     const int n = static_cast<int>(strlen(m_pText));
     if (n <= 0) return 0;
+    m_wideLines = n > kNarrowLimit;
 
     int i = 0;
     int pending = 0;
@@ -27,19 +44,18 @@ int CTextParser::Parse() {
         }
         if (token == CFont::Token_End) break;
         for (; pending > 0; --pending) {
-            const int result = m_lines.Add(static_cast<CVector::Value>(static_cast<uint32_t>(i) << 16));
+            const int result = AddLine(i, 0);
             if (result != CVector::RESULT_OK) return result;
             ++m_numLines;
         }
         int fit = 0;
         m_pFont->MeasureTextWidth(m_pText + i, n - i, m_width, &fit);
-        const int length = ParseLine(i, fit);
-        if (length <= 0) break;
-        const uint32_t entry = static_cast<uint32_t>(i) << 16 | (static_cast<uint32_t>(length) & 0xFFFFu);
-        const int result = m_lines.Add(static_cast<CVector::Value>(entry));
+        const int lineLength = ParseLine(i, fit);
+        if (lineLength <= 0) break;
+        const int result = AddLine(i, lineLength);
         if (result != CVector::RESULT_OK) return result;
         ++m_numLines;
-        i += length;
+        i += lineLength;
         if (i < n) {
             const int next = CFont::GetTokenType(m_pText[i]);
             if (next == CFont::Token_Space || next == CFont::Token_Newline) ++i;
@@ -82,16 +98,22 @@ int CTextParser::ParseLine(int start, int fit) const {
     return result;
 }
 
-uint32_t CTextParser::GetEntry(int line) const {
+// Part 0 of a line is its start, part 1 its length.
+int CTextParser::GetEntry(int line, int part) const {
     if (line < 0 || line >= m_numLines) return 0;
     CVector::Value value = 0;
-    if (m_lines.Get(line, value) != CVector::RESULT_OK) return 0;
-    return static_cast<uint32_t>(value);
+    if (!m_wideLines) {
+        if (m_lines.Get(line, value) != CVector::RESULT_OK) return 0;
+        const uint32_t entry = static_cast<uint32_t>(value);
+        return static_cast<int>(part == 0 ? entry >> 16 : entry & 0xFFFFu);
+    }
+    if (m_lines.Get(line * 2 + part, value) != CVector::RESULT_OK) return 0;
+    return static_cast<int>(value);
 }
 
-int CTextParser::GetNumCharsForLine(int line) const { return static_cast<int>(GetEntry(line) & 0xFFFFu); }
+int CTextParser::GetNumCharsForLine(int line) const { return GetEntry(line, 1); }
 
-int CTextParser::GetIndexForLine(int line) const { return static_cast<int>(GetEntry(line) >> 16); }
+int CTextParser::GetIndexForLine(int line) const { return GetEntry(line, 0); }
 
 const char* CTextParser::GetTextPtrForLine(int line) const {
     return m_pText ? m_pText + GetIndexForLine(line) : nullptr;

@@ -37,10 +37,15 @@ public:
     int m_width = 0;
 
 private:
-    // Entry i is start << 16 | length of line i.
-    uint32_t GetEntry(int line) const;
+    // A line of a text shorter than 65,536 characters is one entry, start << 16 |
+    // length. Lines of a longer text may start and run beyond 16 bits: each is
+    // then two entries, its start and its length, so that only such texts pay for
+    // the wider form.
+    int AddLine(int start, int length);
+    int GetEntry(int line, int part) const;
 
     int m_numLines = 0;
+    bool m_wideLines = false;
     CVector m_lines;
 };
 

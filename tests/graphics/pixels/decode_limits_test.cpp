@@ -111,6 +111,29 @@ TEST_F(DecodeLimits, PngHeadersAskingForGigabytesFailBeforeAllocating)
     EXPECT_EQ(largest.Bytes(), int64_t(2048) * 2048 * 4);
 }
 
+// An ancillary chunk whose length field claims 1 GB, right after the header of
+// a small palette image and followed by nothing: libpng would allocate the
+// chunk's buffer before finding the data missing.
+TEST_F(DecodeLimits, PngChunksClaimingAGigabyteFailBeforeAllocating)
+{
+    for (const char* type : {"sPLT", "tEXt", "zTXt", "iTXt", "iCCP"}) {
+        SCOPED_TRACE(type);
+        std::string png = "\x89PNG\r\n\x1a\n";
+        std::string ihdr;
+        PutBe32(ihdr, 6);
+        PutBe32(ihdr, 2);
+        ihdr += std::string("\x08\x03\x00\x00\x00", 5);
+        Chunk(png, "IHDR", ihdr);
+        PutBe32(png, 0x3F000000u);
+        png += type;
+        png += std::string(64, '\0');
+        LargestAllocation largest;
+        RSB b;
+        EXPECT_EQ(Decode(b, png, RSB::MimePNG, ColorFormat_A8B8G8R8, 1), 0);
+        EXPECT_LT(largest.Bytes(), 2 << 20);
+    }
+}
+
 TEST_F(DecodeLimits, TgaHeadersAskingForMoreThanTheStreamHoldsFailBeforeAllocating)
 {
     struct Case {

@@ -541,6 +541,160 @@ TEST_F(PngDecoding, DamagedFilesFail)
     }
 }
 
+// Grey images in every destination format that has a stream operation, byte for
+// byte as the blitter converts libpng's reference pixels: the operation run over
+// each reference pixel into a one-pixel buffer, or the keyed pre-fill where the
+// pixel is keyed.
+struct GreyCase {
+    const char* name;
+    PngImage image;
+    bool callerKey;  // the caller keys 0x404040
+};
+
+std::vector<GreyCase> GreyCases()
+{
+    std::mt19937 rng(31);
+    std::vector<GreyCase> cases;
+    for (int depth : {8, 4, 2, 1})
+        cases.push_back({"grey", TrueColourImage(13, 5, PNG_COLOR_TYPE_GRAY, depth, rng), false});
+    {
+        PngImage s = TrueColourImage(9, 4, PNG_COLOR_TYPE_GRAY, 8, rng);
+        for (size_t i = 0; i < s.rows.size(); i += 5)
+            s.rows[i] = 0x77;
+        s.hasTransColor = true;
+        s.transColor.gray = 0x77;
+        cases.push_back({"grey with tRNS", s, false});
+    }
+    {
+        PngImage s = TrueColourImage(11, 3, PNG_COLOR_TYPE_GRAY, 2, rng);
+        s.hasTransColor = true;
+        s.transColor.gray = 2;
+        cases.push_back({"grey with tRNS", s, false});
+    }
+    {
+        PngImage s = TrueColourImage(9, 4, PNG_COLOR_TYPE_GRAY, 8, rng);
+        for (size_t i = 0; i < s.rows.size(); i += 3)
+            s.rows[i] = 0x40;
+        cases.push_back({"grey keyed by the caller", s, true});
+    }
+    cases.push_back({"grey with alpha", TrueColourImage(7, 6, PNG_COLOR_TYPE_GRAY_ALPHA, 8, rng), false});
+    {
+        PngImage s = TrueColourImage(7, 6, PNG_COLOR_TYPE_GRAY_ALPHA, 8, rng);
+        for (size_t i = 0; i < s.rows.size(); i += 6)
+            s.rows[i] = 0x40;
+        cases.push_back({"grey with alpha keyed by the caller", s, true});
+    }
+    return cases;
+}
+
+// The bytes of each image pixel, top row first; empty when a keyed pixel has no
+// defined value (the format has no fill).
+std::vector<uint8_t> BlitterPixels(const GreyCase& c, const std::vector<uint8_t>& ref, RSBFormat format)
+{
+    const bool alpha = c.image.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    const RSBFormat source = alpha ? ColorFormat_A8R8G8B8 : ColorFormat_R8G8B8;
+    CBlit::StreamOpFn op = nullptr;
+    if (!CBlitUtil::GetStreamOp(source, format, false, op))
+        return {};
+    const int bpp = RSB::BytesPerPixel(format);
+    RSB keyedPixel;
+    keyedPixel.Initialize(format, 1, 1, 0, nullptr, nullptr, RSB::PitchPositive, 0, nullptr);
+    const uint32_t clearMagenta = 0x00FF00FF;
+    const bool fillable = keyedPixel.Fill(ColorFormat_A8R8G8B8, &clearMagenta) == 1;
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < ref.size(); i += 4) {
+        const uint8_t* r = &ref[i];
+        const bool keyed = (c.image.hasTransColor && r[3] == 0) ||
+                           (c.callerKey && r[0] == 0x40 && r[1] == 0x40 && r[2] == 0x40);
+        if (keyed) {
+            if (!fillable)
+                return {};
+            out.insert(out.end(), keyedPixel.m_pPixels, keyedPixel.m_pPixels + bpp);
+            continue;
+        }
+        uint8_t pixel[4] = {r[2], r[1], r[0], r[3]};
+        uint8_t converted[4] = {};
+        CArrayInputStream in;
+        in.Open(pixel, alpha ? 4 : 3);
+        CBlit::StreamOpDesc d;
+        std::memset(&d, 0, sizeof d);
+        d.stream = &in;
+        d.dst = converted;
+        d.dstPitch = 4;
+        d.width = 1;
+        d.height = 1;
+        op(d);
+        out.insert(out.end(), converted, converted + bpp);
+    }
+    return out;
+}
+
+TEST_F(PngDecoding, GreyInEveryFormatAsTheBlitterMakesIt)
+{
+    // The stream operations from r8g8b8 and a8r8g8b8 that the device does not
+    // register, so that every destination format is reached.
+    typedef CBlitUtil U;
+    const struct {
+        RSBFormat src, dst;
+        CBlit::StreamOpFn fn;
+    } extra[] = {
+        {ColorFormat_R8G8B8, ColorFormat_A8B8G8R8, &CBlit::Stream_R8G8B8_To_A8B8G8R8_ColorKeyE},
+        {ColorFormat_R8G8B8, ColorFormat_A8R8G8B8, &CBlit::Stream_R8G8B8_To_A8R8G8B8_ColorKeyE},
+        {ColorFormat_R8G8B8, ColorFormat_X8R8G8B8, &CBlit::Stream_R8G8B8_To_X8R8G8B8_ColorKeyE},
+        {ColorFormat_R8G8B8, ColorFormat_X14R6G6B6, &CBlit::Stream_R8G8B8_To_X14R6G6B6_ColorKeyE},
+        {ColorFormat_R8G8B8, ColorFormat_A1R5G5B5, &CBlit::Stream_R8G8B8_To_A1R5G5B5_ColorKeyE},
+        {ColorFormat_A8R8G8B8, ColorFormat_A8R8G8B8, &CBlit::Stream_A8R8G8B8_To_A8R8G8B8_ColorKeyE},
+        {ColorFormat_A8R8G8B8, ColorFormat_A4R4G4B4, &CBlit::Stream_A8R8G8B8_To_A4R4G4B4_ColorKeyE},
+        {ColorFormat_A8R8G8B8, ColorFormat_R5G6B5, &CBlit::Stream_A8R8G8B8_To_R5G6B5_ColorKeyE},
+    };
+    for (const auto& e : extra)
+        U::AddBlitOp(e.src, e.dst, U::ColorKey, U::NoAlphaTest, U::NoBlending, U::Stream, e.fn);
+    const RSBFormat formats[] = {ColorFormat_R5G6B5,   ColorFormat_R5G5B5A1, ColorFormat_A1R5G5B5,
+                                 ColorFormat_R4G4B4A4, ColorFormat_A4R4G4B4, ColorFormat_B8G8R8,
+                                 ColorFormat_A8B8G8R8, ColorFormat_A8R8G8B8, ColorFormat_X8R8G8B8,
+                                 ColorFormat_X14R6G6B6};
+    int compared = 0;
+    for (const GreyCase& c : GreyCases()) {
+        const std::string file = WritePng(m_dir, "grey.png", c.image);
+        const std::vector<uint8_t> ref = ReferenceRGBA(file);
+        ASSERT_EQ(ref.size(), size_t(c.image.width) * c.image.height * 4) << c.name;
+        const int w = c.image.width, h = c.image.height;
+        for (RSBFormat format : formats) {
+            const std::vector<uint8_t> want = BlitterPixels(c, ref, format);
+            if (want.empty())
+                continue;
+            const int bpp = RSB::BytesPerPixel(format);
+            for (int placement = 0; placement < 8; ++placement)
+                for (int variant = 0; variant < 3; ++variant) {
+                    RSB::SourceStreamDesc d = Source(nullptr, RSB::MimePNG, placement);
+                    d.colorKeyEnabled = c.callerKey;
+                    d.colorKey = 0x404040;
+                    RSB b;
+                    const std::string what = std::string(c.name) + " depth " + std::to_string(c.image.bitDepth) +
+                                             " format " + std::to_string(format) + " placement " +
+                                             std::to_string(placement) + " variant " + std::to_string(variant);
+                    ASSERT_EQ(Decode(b, file, format, d, variant == 1 ? RSB::PitchNegative : RSB::PitchPositive,
+                                     variant == 2),
+                              1)
+                        << what;
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            int bx, by;
+                            Place(d, w, h, x, y, bx, by);
+                            const uint8_t* got = b.m_pPixels + intptr_t(by) * b.m_pitch + bx * bpp;
+                            const uint8_t* expected = &want[(size_t(y) * w + x) * bpp];
+                            ASSERT_EQ(std::memcmp(got, expected, size_t(bpp)), 0)
+                                << what << " pixel " << x << "," << y;
+                        }
+                    ++compared;
+                }
+        }
+    }
+    // Unkeyed grey reaches eight formats and grey with alpha five; keyed images
+    // only the four and three of them that can be filled.
+    EXPECT_EQ(compared, 24 * (4 * 8 + 3 * 4 + 5 + 3));
+}
+
 // ---------------------------------------------------------------------------
 // BMP
 

@@ -48,6 +48,8 @@ Lines Wrap(const std::string& text, int width, int* result = nullptr) {
 
 TEST(WordWrap, LinesOfEachCase) {
     const std::string longText = std::string(280, 'x') + "\n\n" + std::string(18, 'y');
+    // Texts past 65,535 characters: starts and lengths beyond 16 bits.
+    const std::string x66000(66000, 'x');
     struct Case {
         const char* name;
         std::string text;
@@ -65,6 +67,10 @@ TEST(WordWrap, LinesOfEachCase) {
         {"a tab does not break", "ab\tcd ef", 6, {{0, 5}, {6, 2}}},
         {"the leftmost newline wins over a later space", "a\nb c", 10, {{0, 1}, {2, 3}}},
         {"starts past 255 stay exact", longText, 300, {{0, 280}, {282, 0}, {282, 18}}},
+        {"starts past 65535 stay exact", std::string(100000, 'x'), 30000,
+         {{0, 30000}, {30000, 30000}, {60000, 30000}, {90000, 10000}}},
+        {"a line longer than 65535", x66000 + " yy", 66001, {{0, 66000}, {66001, 2}}},
+        {"an empty line past 65535", x66000 + "\n\nab", 70000, {{0, 66000}, {66002, 0}, {66002, 2}}},
         {"nothing fits", "abc", 0, {}},
         {"empty text", "", 5, {}},
     };
