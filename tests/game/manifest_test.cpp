@@ -85,6 +85,9 @@ std::set<uint32_t> Awaited() {
     ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
                std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
     for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES) ids.insert(std::begin(pair), std::end(pair));
+    // The American Midwest's camera spots (kind 3, its nine area and weather
+    // entries) are in the pack.
+    for (int entry = 0; entry < 9; ++entry) ids.erase(GameResources::LOCATION_RESOURCES[3 * 36 + entry]);
     return ids;
 }
 

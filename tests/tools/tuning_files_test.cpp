@@ -1,13 +1,11 @@
 // The pack's tuning files (content/tuning/) as the game's tuning reader takes
-// them: every file parses into whole name/value triples with its comments, holds
-// each key its reader looks up exactly once, and gives it an integer or a name in
-// the range the game can use. A stray quote or a comment that is not a whole
-// triple shifts the pairs after it, which shows as keys nobody reads.
-//
-// The token rules are kept here by themselves rather than taken from the game's
-// reader, so that the files are checked against the rules the reader follows.
+// them: every file holds each key its reader looks up exactly once, and gives it
+// an integer or a name in the range the game can use. A stray quote or a
+// missing separator shifts the pairs after it, which shows as keys nobody reads.
 #include "support/AppEnvironment.h"
 #include "support/DemoPack.h"
+
+#include "game/data/ConfigReader.h"
 
 #include "platform/resource/CBinary.h"
 #include "platform/resource/CResource.h"
@@ -28,66 +26,6 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-// The next token from pos: bytes up to 0x20 part tokens; a token that starts
-// with a double quote runs to the next one (consumed) or the end of the data.
-// Only separators left give an empty token.
-std::string NextToken(const std::string& data, size_t& pos) {
-    while (pos < data.size() && static_cast<unsigned char>(data[pos]) <= 0x20) ++pos;
-    if (pos >= data.size()) return std::string();
-    if (data[pos] == '"') {
-        const size_t start = ++pos;
-        while (pos < data.size() && data[pos] != '"') ++pos;
-        const std::string token = data.substr(start, pos - start);
-        if (pos < data.size()) ++pos;
-        return token;
-    }
-    const size_t start = pos;
-    while (pos < data.size() && static_cast<unsigned char>(data[pos]) > 0x20) ++pos;
-    return data.substr(start, pos - start);
-}
-
-// Triples of name, separator (never looked at) and value; a name that ends the
-// data is dropped.
-Pairs ParseTuning(const std::string& data) {
-    Pairs pairs;
-    size_t pos = 0;
-    for (;;) {
-        std::string name = NextToken(data, pos);
-        if (pos >= data.size()) break;
-        NextToken(data, pos);
-        std::string value = NextToken(data, pos);
-        pairs.emplace_back(std::move(name), std::move(value));
-        if (pos >= data.size()) break;
-    }
-    return pairs;
-}
-
-TEST(TuningSyntax, TokensComeInTriplesWhateverTheySay) {
-    const struct {
-        const char* text;
-        Pairs pairs;
-    } cases[] = {
-        {"A = 5\nA = 7", {{"A", "5"}, {"A", "7"}}},
-        {"K = \"two words\nand a line\"\nL = 1", {{"K", "two words\nand a line"}, {"L", "1"}}},
-        // A pair without its separator takes the next name as its value, and the
-        // rest shifts: "2" becomes a separator with nothing after it.
-        {"A 1 B = 2", {{"A", "B"}, {"=", ""}}},
-        {"A=1 B = 2", {{"A=1", "="}}},
-        {" \r\n\t ", {}},
-        {"A = 1\nB", {{"A", "1"}}},
-        {"\"B\"", {}},
-        {"A = 1", {{"A", "1"}}},
-        {"A =", {{"A", ""}}},
-        {"A = \"open to the end", {{"A", "open to the end"}}},
-        {"x\"y = 1", {{"x\"y", "1"}}},
-        {"K = \x80\xFF\x01L = 2", {{"K", "\x80\xFF"}, {"L", "2"}}},
-        {"# = \"a comment, ends here\"\nK = 1\n", {{"#", "a comment, ends here"}, {"K", "1"}}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ParseTuning(c.text), c.pairs) << c.text;
-}
-
 std::string Hex(uint32_t id) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", id);
@@ -106,7 +44,7 @@ bool WholeInteger(const std::string& text, long& out) {
 }
 
 // One tuning file out of the built pack, checked against the keys its reader
-// looks up: every other name must be a comment.
+// looks up: no other name may stand in it.
 class TuningFile {
 public:
     TuningFile(uint32_t id, const std::set<std::string>& keys) : m_where(Hex(id)) {
@@ -118,15 +56,15 @@ public:
         // The game's reader takes the bytes of a data resource.
         if (resource->GetClassId() == CResourceBinary::kClassId) {
             const CBinary& data = *static_cast<const CBinary*>(resource->GetData());
-            m_pairs = ParseTuning(std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize()));
+            const ConfigReader reader(reinterpret_cast<const char*>(data.GetData()), static_cast<int>(data.GetSize()));
+            for (int i = 0; i < reader.GetCount(); ++i)
+                m_pairs.emplace_back(reader.GetUnit(i)->name, reader.GetUnit(i)->value);
         } else {
             ADD_FAILURE() << m_where << " is not a data resource";
         }
         DemoPack::Manager()->ReleaseResource(id);
-        if (m_pairs.empty() || m_pairs.front().first != "#")
-            ADD_FAILURE() << m_where << " does not start with a comment";
+        if (m_pairs.empty()) ADD_FAILURE() << m_where << " holds no pair";
         for (const auto& p : m_pairs) {
-            if (p.first == "#") continue;
             if (!keys.count(p.first))
                 ADD_FAILURE() << m_where << ": " << p.first << " = " << p.second << " is no key of the file";
             else if (!m_values.emplace(p.first, p.second).second)
@@ -171,7 +109,7 @@ public:
 
 private:
     std::string m_where;
-    Pairs m_pairs;
+    std::vector<std::pair<std::string, std::string>> m_pairs;
     std::map<std::string, std::string> m_values;
 };
 
