@@ -1,5 +1,14 @@
 #include "game/math/MathLibGeometry.h"
 
+#include <cfloat>
+
+// The results are those of single-precision steps in the order written: no wider
+// intermediates (x87) and no reassociation may creep in through the build.
+static_assert(FLT_EVAL_METHOD == 0, "float expressions must be evaluated in single precision");
+#ifdef __FAST_MATH__
+#error "the game's float maths must not be built with fast-math"
+#endif
+
 namespace MathLib {
 
 namespace {
