@@ -110,10 +110,12 @@ struct Collector : CkvSerializeIn {
     bool endSection() override { return false; }
 };
 
-// A stream of n bytes that zlib packs to about a third.
+// Runs of slowly changing bytes with a stretch of scrambled ones every 2 KB: 5000
+// bytes pack to about 1000.
 std::vector<uint8_t> Plain(size_t n) {
     std::vector<uint8_t> plain(n);
-    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>((i * 7) ^ (i >> 5) ^ (i * i >> 13));
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<uint8_t>((i >> 8) % 8 == 0 ? (i * 7) ^ (i >> 5) : i >> 6);
     return plain;
 }
 
@@ -130,10 +132,11 @@ TEST(EngineHostInflate, SplitAtAnyByteGivesTheSameBytes) {
     ASSERT_EQ(engine.initResult(), 0u);
     // A short stream split at every byte, and one that fills the output block
     // several times, split around where its pieces begin and end.
-    const std::vector<uint8_t> shortPlain = Plain(5000), longPlain = Plain(300000);
+    const std::vector<uint8_t> shortPlain = Plain(5000), longPlain = Plain(200000);
     const std::vector<uint8_t> shortPacked = Packed(shortPlain), longPacked = Packed(longPlain);
     std::vector<size_t> longSplits;
-    for (size_t k = 0; k <= longPacked.size(); k += longPacked.size() / 7) longSplits.push_back(k);
+    const size_t step = longPacked.size() / 7 + 1;
+    for (size_t k = 0; k < longPacked.size(); k += step) longSplits.push_back(k);
     longSplits.push_back(longPacked.size());
 
     EXPECT_EQ(kvTrap([&] {
