@@ -2,7 +2,8 @@
 // record read, engine's Loader, first root, with a GL context current, so that the
 // images upload their textures during the load), against zlib's adler32 and
 // uncompress over the same scene file's sections, taken from the same record, in
-// the same run. Two inputs, each from its own pack at the demo world's resource:
+// the same run, timing the load only (the loaded world is destroyed outside the
+// timed part). Two inputs, each from its own pack at the demo world's resource:
 // the demo world, and the large world make_world.py --large writes (where the
 // build had the converter and Python to make it). Each benchmark is repeated with
 // the repetitions interleaved; the report ends, per input, with the ratios of the
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,14 +92,22 @@ bool CopyResource(CResourceManager& manager, SceneInput& input) {
     return !input.file.empty();
 }
 
-// One whole load of the world from the pack, as the stand-in loads it; the root is released.
-bool LoadThroughEngine() {
+// One whole load of the world from the pack, as the stand-in loads it: the root, or null.
+SkvHandle* LoadRoot() {
     SkvHandle* root = CVelmor::GetInstance()->LoadM3GResource(kWorldResource);
     benchmark::DoNotOptimize(root);
-    if (!root) return false;
-    velmorhandle_Release(root);
-    return true;
+    return root;
 }
+
+bool LoadThroughEngine() {
+    SkvHandle* root = LoadRoot();
+    if (root) velmorhandle_Release(root);
+    return root != nullptr;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
 // The same sections' checksums and inflation (a stored section is checksummed and copied).
 bool ReadWithZlib(const SceneInput& input, std::vector<uint8_t>& out) {
@@ -120,24 +130,35 @@ bool ReadWithZlib(const SceneInput& input, std::vector<uint8_t>& out) {
     return true;
 }
 
+// Times the load alone: destroying the loaded world afterwards is outside the
+// timed part of each iteration (both benchmarks time themselves the same way).
 void BM_LoadWorld(benchmark::State& state, WorldInput* input) {
     UsePack(*input);
-    for (auto _ : state)
-        if (!LoadThroughEngine()) {
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        SkvHandle* root = LoadRoot();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (!root) {
             state.SkipWithError("load failed");
             break;
         }
+        velmorhandle_Release(root);
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(input->scene.file.size()));
 }
 
 void BM_InflateWorld(benchmark::State& state, WorldInput* input) {
     std::vector<uint8_t> out(input->scene.largestSection);
-    for (auto _ : state)
-        if (!ReadWithZlib(input->scene, out)) {
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const bool read = ReadWithZlib(input->scene, out);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (!read) {
             state.SkipWithError("inflate failed");
             break;
         }
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(input->scene.file.size()));
 }
@@ -157,8 +178,10 @@ bool PrepareInput(WorldInput& input) {
     std::printf("%s world: %zu bytes, %zu sections, largest %u bytes inflated\n", input.name,
                 input.scene.file.size(), input.scene.sectionStarts.size(), input.scene.largestSection);
     benchmark::RegisterBenchmark(("BM_LoadWorld/" + std::string(input.name)).c_str(), BM_LoadWorld, &input)
+        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_InflateWorld/" + std::string(input.name)).c_str(), BM_InflateWorld, &input)
+        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     return true;
 }

@@ -255,6 +255,7 @@ void CkvImage2D::readFrom(CkvSerializeBufferObjectsIn* in) {
   } else {
     const uint32_t length = in->readElementCount(1);
     if (static_cast<uint64_t>(length) < static_cast<uint64_t>(pixels) * bpp) kvLeave(KV_ERR_INVALID_DATA);
+    reserveMipmapChain();
     storeDirect(in->rawBytes(length));
   }
   resetTiles();
@@ -517,6 +518,30 @@ void halveRows(const uint8_t* src, uint8_t* dst, int32_t w, int32_t nw, int32_t 
 }
 }  // namespace
 
+int64_t CkvImage2D::mipmapChainBytes() const {
+  const int32_t bpp = bytesPerPixel(m_format);
+  int64_t total = 0;
+  for (int32_t w = m_width, h = m_height; w > 1 || h > 1;) {
+    w = w >= 2 ? w / 2 : w;
+    h = h >= 2 ? h / 2 : h;
+    total += static_cast<int64_t>(w) * h * bpp;
+  }
+  return total;
+}
+
+void CkvImage2D::reserveMipmapChain() {
+  // Only an image that will stand as one texture gets a chain; a tiled one would
+  // only carry the room.
+  const int32_t T = vlmGetGLMaxTextureSize();
+  if (!isPowerOfTwo(m_width) || !isPowerOfTwo(m_height) || (T > 0 && (m_width > T || m_height > T))) return;
+  const int64_t bytes = static_cast<int64_t>(m_width) * m_height * bytesPerPixel(m_format) + mipmapChainBytes();
+  if (bytes > 0x7FFFFFFF) return;
+  if (m_storage.capacity() < bytes) {
+    m_storage.clear();
+    m_storage.setCapacity(static_cast<int32_t>(bytes));
+  }
+}
+
 int32_t CkvImage2D::generateMipmaps() {
   if (m_mipLevels != -1) return m_mipLevels;
   if (isTiled()) return 0;
@@ -529,12 +554,11 @@ int32_t CkvImage2D::generateMipmaps() {
   }
   const int32_t bpp = bytesPerPixel(m_format);
   const bool weighted = m_format == KV_IMAGE_LUMINANCE_ALPHA || m_format == KV_IMAGE_RGBA;
-  int64_t total = 0;
+  const int64_t total = mipmapChainBytes();
   int32_t levels = 0;
   for (int32_t w = m_width, h = m_height; w > 1 || h > 1; ++levels) {
     w = w >= 2 ? w / 2 : w;
     h = h >= 2 ? h / 2 : h;
-    total += static_cast<int64_t>(w) * h * bpp;
   }
   const int64_t base = static_cast<int64_t>(m_width) * m_height * bpp;
   if (m_pixelOffset + base + total > 0x7FFFFFFF) kvLeave(KV_ERR_NO_MEMORY);

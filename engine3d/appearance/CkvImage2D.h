@@ -65,6 +65,11 @@ public:
   void allocateStorage(int32_t paletteCount);
   // Direct storage for width x height pixels holding a copy of the given pixels.
   void storeDirect(const uint8_t* pixels);
+  // Makes room behind the pixels for the mipmap chain that the upload of an
+  // untiled image builds, so that building it moves nothing.
+  void reserveMipmapChain();
+  // The bytes of every mipmap level past the base.
+  int64_t mipmapChainBytes() const;
   static void expandPaletteEntry(const uint8_t* source, int32_t format, uint8_t* destination);
   void unpalettize();
   void markModified();

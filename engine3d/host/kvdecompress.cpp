@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr size_t KV_INFLATE_BLOCK = 1024;
+// Large enough that a whole section usually inflates in one call, so zlib stays in
+// its fast loop and copies into its window once per call rather than once per
+// kilobyte; small enough to stay a plain heap block during a load.
+constexpr size_t KV_INFLATE_BLOCK = 64 * 1024;
 
 struct SvlmDecompressState {
   uint32_t scheme;
@@ -30,7 +33,7 @@ int vlmDecompressOnDataStart(uint32_t scheme, void* owner, void** outState) {
   state->scheme = scheme;
   state->owner = owner;
   state->stream = nullptr;
-  std::memset(state->output, 0, sizeof(state->output));
+  // The output block is not cleared: only the bytes inflate writes are handed on.
   *outState = state;
   z_stream* stream = static_cast<z_stream*>(vlmSystemAllocate(sizeof(z_stream)));
   if (!stream) return 0;  // the state stays for the caller to release
@@ -55,8 +58,14 @@ int vlmDecompressOnData(const void* bytes, size_t length, void** statePointer) {
   do {
     stream->next_out = state->output;
     stream->avail_out = static_cast<uInt>(KV_INFLATE_BLOCK);
-    status = inflate(stream, Z_SYNC_FLUSH);
+    const uInt before = stream->avail_in;
+    // Z_FINISH lets zlib skip its sliding window (an allocation and a copy of the
+    // output) when one call ends the stream, as a whole small section does. It
+    // answers Z_BUF_ERROR for any stream not ended yet, also after progress: that
+    // is the Z_OK a flushing call answers, and is read as such.
+    status = inflate(stream, Z_FINISH);
     produced = KV_INFLATE_BLOCK - stream->avail_out;
+    if (status == Z_BUF_ERROR && (produced > 0 || stream->avail_in != before)) status = Z_OK;
     if (produced > 0) accepted = decompress_AcceptBytes(state->owner, produced, state->output) != 0;
   } while (status == Z_OK && accepted && produced == KV_INFLATE_BLOCK);
   if (!accepted) return 0;

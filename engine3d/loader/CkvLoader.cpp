@@ -91,10 +91,14 @@ void CkvResourceLoader::startL(bool extensions) {
 }
 
 int32_t CkvResourceLoader::readChunkL(const uint8_t** chunk) {
+  const bool budgeted = m_owner->budgetMode();
   m_owner->spendBudget();
   if (m_bufferMode) {
+    // The data is in memory already: without a budget the parser takes all of it
+    // at once, so each section's payload reaches its decompressor in one piece. A
+    // budget still counts chunks of the read size.
     const int32_t left = m_length - m_position;
-    const int32_t n = left < kChunk ? left : kChunk;
+    const int32_t n = (!budgeted || left < kChunk) ? left : kChunk;
     *chunk = m_data + m_position;
     m_position += n;
     return n;

@@ -39,6 +39,8 @@ public:
 
 private:
   // The next chunk; 0 at the end. Spends one unit of the budget in budget mode.
+  // A file is read kChunk bytes at a time; a buffer is read in place, in chunks
+  // of kChunk in budget mode and whole otherwise.
   int32_t readChunkL(const uint8_t** chunk);
   // The answer of acceptBytes; true when the step is over.
   bool handleAnswerL(int32_t answer, const uint8_t* chunk, int32_t offset, int32_t length);
@@ -94,6 +96,7 @@ public:
   // The resource loader whose record was refused (the deepest one: a failed
   // external reference leaves its loader in place), or null.
   const CkvResourceLoader* failedLoader() const;
+  bool budgetMode() const { return m_budgetMode; }
 
 private:
   void runL(int32_t budget);

@@ -53,10 +53,13 @@ float CkvAnimationController::sequenceTime(int32_t worldTime, int32_t period) co
   }
   float e = static_cast<float>(d) * m_speed;
   if (kvFloatAbsBits(e) > KV_PRECISE_SEQUENCE_SPAN_BITS && period != 0 && kvFloatAbsBits(m_speed) != 0) {
+    // k whole periods of sequence time take P x k / speed world milliseconds, at
+    // any speed. (Removing P x trunc(k / speed) instead is a whole number of
+    // periods only at whole speeds: at 1.5 an animation would jump by half a
+    // period once the world time grew large.) The product is formed on 64 bits,
+    // since above speed 1 it may pass the 32-bit range.
     const int32_t k = kvFloatToInt(e / static_cast<float>(period));
-    int32_t r;
-    if (m_speed > 1.0f) r = wrapMul(period, kvFloatToInt(static_cast<float>(k) / m_speed));
-    else r = kvFloatToInt(static_cast<float>(wrapMul(period, k)) / m_speed);
+    const int32_t r = kvFloatToInt(static_cast<float>(static_cast<int64_t>(period) * k) / m_speed);
     d = wrapSub(wrapSub(worldTime, r), m_refWorldTime);
     e = static_cast<float>(d) * m_speed;
   }

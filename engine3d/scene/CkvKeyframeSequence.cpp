@@ -27,8 +27,16 @@ bool isQuaternion(int32_t interpolation) {
 bool hasTangents(int32_t interpolation) {
   return interpolation == KV_INTERPOLATION_SPLINE || interpolation == KV_INTERPOLATION_SQUAD;
 }
-int32_t strideFor(int32_t interpolation, int32_t components) {
-  return hasTangents(interpolation) ? 1 + 3 * components : 1 + components;
+// Words per keyframe, on 64 bits: a damaged file's component count may be any
+// 32-bit value.
+int64_t strideFor(int32_t interpolation, int32_t components) {
+  const int64_t c = components;
+  return hasTangents(interpolation) ? 1 + 3 * c : 1 + c;
+}
+// Whether keyframeCount keyframes of that stride fit the keyframe array (at most
+// 2^31 - 1 words), checked without forming a product that could overflow.
+bool fitsWords(int32_t keyframeCount, int64_t stride) {
+  return keyframeCount <= 0 || stride <= KV_MAX_WORDS / keyframeCount;
 }
 // The float truncated toward zero, kept a float (exact for every magnitude).
 float truncF(float f) {
@@ -48,7 +56,10 @@ CkvKeyframeSequence::CkvKeyframeSequence()
       m_keyframeCount(0),
       m_prepared(0) {}
 
-int32_t CkvKeyframeSequence::stride() const { return strideFor(m_interpolation, m_componentCount); }
+// The keyframes were sized by initialize, so the stride of a filled sequence fits.
+int32_t CkvKeyframeSequence::stride() const {
+  return static_cast<int32_t>(strideFor(m_interpolation, m_componentCount));
+}
 
 int32_t CkvKeyframeSequence::rangeLength() const {
   if (!wraps()) return m_validRangeLast - m_validRangeFirst + 1;
@@ -62,8 +73,9 @@ bool CkvKeyframeSequence::inValidRange(int32_t index) const {
 
 void CkvKeyframeSequence::initialize(int32_t keyframeCount, int32_t componentCount, int32_t interpolation) {
   if (isQuaternion(interpolation) && componentCount != 4) kvLeave(KV_ERR_ILLEGAL_ARGUMENT);
-  const int64_t words = static_cast<int64_t>(keyframeCount) * strideFor(interpolation, componentCount);
-  if (words > KV_MAX_WORDS) kvLeave(KV_ERR_NO_MEMORY);
+  const int64_t stride = strideFor(interpolation, componentCount);
+  if (!fitsWords(keyframeCount, stride)) kvLeave(KV_ERR_NO_MEMORY);
+  const int64_t words = static_cast<int64_t>(keyframeCount) * stride;
   // Until the new block stands the sequence is empty, so a failed allocation
   // leaves nothing that indexes past the keyframes.
   m_prepared = 0;
@@ -360,8 +372,7 @@ void CkvKeyframeSequence::readFrom(CkvSerializeBufferObjectsIn* in) {
   if (components < 1 || (isQuaternion(interpolation) && components != 4)) kvLeave(KV_ERR_INVALID_DATA);
   const int32_t keyframes = static_cast<int32_t>(in->readUInt32());
   if (keyframes < 1) kvLeave(KV_ERR_INVALID_DATA);
-  if (static_cast<int64_t>(keyframes) * strideFor(interpolation, components) > KV_MAX_WORDS)
-    kvLeave(KV_ERR_NO_MEMORY);
+  if (!fitsWords(keyframes, strideFor(interpolation, components))) kvLeave(KV_ERR_NO_MEMORY);
   // A count the body cannot hold would only fail once read; refusing it first
   // keeps a damaged record from claiming a huge keyframe block.
   const int64_t valueBytes = encoding == KV_ENCODING_FLOAT ? 4 : encoding == KV_ENCODING_BYTE ? 1 : 2;

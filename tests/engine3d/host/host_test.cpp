@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,10 +98,10 @@ TEST_F(EngineHostFiles, OpenReadSeekAndSize) {
 // Collects what the inflater hands to the engine.
 struct Collector : CkvSerializeIn {
     std::vector<uint8_t>* out = nullptr;
-    int blocks = 0;
+    size_t refuseAfter = SIZE_MAX;  // refuses the block that passes this many bytes
     bool acceptDecompressed(const uint8_t* bytes, int32_t length) override {
-        ++blocks;
-        EXPECT_LE(length, 1024);
+        EXPECT_GT(length, 0);
+        if (out->size() + static_cast<size_t>(length) > refuseAfter) return false;
         out->insert(out->end(), bytes, bytes + length);
         return true;
     }
@@ -108,22 +110,41 @@ struct Collector : CkvSerializeIn {
     bool endSection() override { return false; }
 };
 
-TEST(EngineHostInflate, SplitAtAnyByteGivesTheSameBytes) {
-    EngineHarness engine;
-    ASSERT_EQ(engine.initResult(), 0u);
-    std::vector<uint8_t> plain(5000);
-    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>((i * 7) ^ (i >> 5));
+// Runs of slowly changing bytes with a stretch of scrambled ones every 2 KB: 5000
+// bytes pack to about 1000.
+std::vector<uint8_t> Plain(size_t n) {
+    std::vector<uint8_t> plain(n);
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<uint8_t>((i >> 8) % 8 == 0 ? (i * 7) ^ (i >> 5) : i >> 6);
+    return plain;
+}
+
+std::vector<uint8_t> Packed(const std::vector<uint8_t>& plain) {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));
     std::vector<uint8_t> packed(size);
     compress2(packed.data(), &size, plain.data(), static_cast<uLong>(plain.size()), 9);
     packed.resize(size);
+    return packed;
+}
+
+TEST(EngineHostInflate, SplitAtAnyByteGivesTheSameBytes) {
+    EngineHarness engine;
+    ASSERT_EQ(engine.initResult(), 0u);
+    // A short stream split at every byte, and one that fills the output block
+    // several times, split around where its pieces begin and end.
+    const std::vector<uint8_t> shortPlain = Plain(5000), longPlain = Plain(200000);
+    const std::vector<uint8_t> shortPacked = Packed(shortPlain), longPacked = Packed(longPlain);
+    std::vector<size_t> longSplits;
+    const size_t step = longPacked.size() / 7 + 1;
+    for (size_t k = 0; k < longPacked.size(); k += step) longSplits.push_back(k);
+    longSplits.push_back(longPacked.size());
 
     EXPECT_EQ(kvTrap([&] {
                   Collector* owner = new Collector();
                   kvCleanupPush(owner);
                   std::vector<uint8_t> out;
                   owner->out = &out;
-                  for (size_t split = 0; split <= packed.size(); split += 1) {
+                  const auto inflateSplit = [&](const std::vector<uint8_t>& packed, size_t split) {
                       out.clear();
                       void* state = nullptr;
                       ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, owner, &state), 1);
@@ -131,8 +152,26 @@ TEST(EngineHostInflate, SplitAtAnyByteGivesTheSameBytes) {
                       EXPECT_EQ(vlmDecompressOnData(packed.data() + split, packed.size() - split, &state), 1);
                       EXPECT_EQ(vlmDecompressOnDataEnd(&state), 1);
                       EXPECT_EQ(state, nullptr);
-                      ASSERT_EQ(out, plain) << "split at " << split;
+                  };
+                  for (size_t split = 0; split <= shortPacked.size(); split += 1) {
+                      inflateSplit(shortPacked, split);
+                      ASSERT_EQ(out, shortPlain) << "split at " << split;
                   }
+                  for (size_t split : longSplits) {
+                      inflateSplit(longPacked, split);
+                      ASSERT_EQ(out, longPlain) << "split at " << split;
+                  }
+                  // A refusal stops the stream: nothing after the refused block arrives.
+                  owner->refuseAfter = 100000;
+                  out.clear();
+                  void* refusing = nullptr;
+                  ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, owner, &refusing), 1);
+                  EXPECT_EQ(vlmDecompressOnData(longPacked.data(), longPacked.size(), &refusing), 0);
+                  EXPECT_LE(out.size(), 100000u);
+                  EXPECT_GT(out.size(), 0u);
+                  EXPECT_TRUE(std::equal(out.begin(), out.end(), longPlain.begin()));
+                  EXPECT_EQ(vlmDecompressError(&refusing), 1);
+                  owner->refuseAfter = SIZE_MAX;
                   // Another scheme is refused; so is data that is not a zlib stream.
                   void* state = reinterpret_cast<void*>(1);
                   EXPECT_EQ(vlmDecompressOnDataStart(0x4C5A4D41, owner, &state), 0);

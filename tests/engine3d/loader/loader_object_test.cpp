@@ -491,4 +491,67 @@ TEST_F(LoaderTest, DamagedFixturesFailCleanly) {
     }
 }
 
+// A buffer loaded in one call reaches the reader whole, one loaded with a budget
+// a chunk at a time: cut at any byte, a file ends the same way in both, with the
+// same result, state and roots.
+TEST_F(LoaderTest, CutsAnswerAlikeWholeAndChunked) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    Bytes noise(32 * 32);
+    uint32_t x = 12345;
+    for (uint8_t& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 24);
+    }
+    SceneFile f;
+    f.Header(true, "cuts");
+    f.BeginSection(Compression::None);
+    f.AddXref("tex.png");
+    f.BeginSection(Compression::ZLib);
+    f.Add(10, Image2DBody(3, KV_IMAGE_LUMINANCE, 32, 32, noise));
+    f.Add(10, Image2DBody(4, KV_IMAGE_RGB, 3, 2, Bytes(18, 5)));
+    f.BeginSection(Compression::None);
+    f.Add(10, Image2DBody(5, KV_IMAGE_ALPHA, 1, 1, {7}));
+    const Bytes file = f.Build();
+    ASSERT_GT(file.size(), 1024u + 100u);  // the zlib section spans two chunks
+
+    struct Outcome {
+        uint32_t result;
+        int32_t state;
+        std::vector<int32_t> rootUserIds;
+        bool operator==(const Outcome& o) const {
+            return result == o.result && state == o.state && rootUserIds == o.rootUserIds;
+        }
+    };
+    const auto load = [&](const Bytes& data, int32_t budget) {
+        SkvHandle* loader = NewLoader();
+        const int32_t n = static_cast<int32_t>(data.size());
+        uint32_t result = loader_loadBuffer(loader, n, data.data(), budget);
+        while (result == 0 && loader_getLoaderState(loader) == CkvLoader::STATE_LOADING)
+            result = loader_loadBuffer(loader, n, data.data(), budget);
+        Outcome o{result, loader_getLoaderState(loader), {}};
+        Loaded roots;
+        Roots(loader, roots);
+        o.rootUserIds = roots.rootUserIds;
+        velmorhandle_Release(loader);
+        return o;
+    };
+    const Outcome whole = load(file, 0);
+    EXPECT_EQ(whole.result, 0u);
+    EXPECT_EQ(whole.rootUserIds, (std::vector<int32_t>{0, 3, 4, 5}));
+    EXPECT_EQ(load(file, 1), whole);
+    // Every cut in the framing at either end (identifier, header, reference, the
+    // zlib section's lengths and checksum, the stored section) and around the end
+    // of the first chunk, and every seventh byte of the payload between: each cut
+    // is two whole loads, and the 32-bit lane under emulation runs out of address
+    // space for its sanitizer's quarantine long before every byte is done.
+    for (size_t n = 0; n < file.size(); ++n) {
+        const bool framing = n < 160 || n + 160 > file.size() || (n + 48 > 1024 && n < 1024 + 48);
+        if (!framing && n % 7 != 0) continue;
+        const Bytes cut(file.begin(), file.begin() + static_cast<long>(n));
+        const Outcome w = load(cut, 0);
+        EXPECT_NE(w.result, 0u) << "cut at " << n;
+        ASSERT_EQ(load(cut, 1), w) << "cut at " << n << ": result " << w.result;
+    }
+}
+
 }  // namespace

@@ -214,6 +214,10 @@ TEST_F(Animation, SequenceInterfaceChecks) {
     EXPECT_EQ(keyframesequence_initialize(h, 2, 3, KV_INTERPOLATION_SLERP), 0x1000Du);
     EXPECT_EQ(keyframesequence_initialize(h, 0, 1, KV_INTERPOLATION_LINEAR), 0x1000Du);
     EXPECT_EQ(keyframesequence_initialize(h, 1, 1, 181), 0x1000Du);
+    // Sizes past 32 bits are out of memory, whatever the component count.
+    EXPECT_EQ(keyframesequence_initialize(h, 1, INT_MAX, KV_INTERPOLATION_LINEAR), 0x10001u);
+    EXPECT_EQ(keyframesequence_initialize(h, 2, 0x2AAAAAAB, KV_INTERPOLATION_SPLINE), 0x10001u);
+    EXPECT_EQ(keyframesequence_initialize(h, INT_MAX, INT_MAX, KV_INTERPOLATION_SPLINE), 0x10001u);
     ASSERT_EQ(keyframesequence_initialize(h, 2, 3, KV_INTERPOLATION_LINEAR), 0u);
     const float v[3] = {1.0f, 2.0f, 3.0f};
     const float nan[3] = {1.0f, NAN, 3.0f};
@@ -318,6 +322,24 @@ TEST_F(Animation, LargeWorldTimesKeepLoopPrecision) {
     f.controller->setSpeed(0.25f, 7);
     const Sample slow = f.at(7 + 100000000 + 1000);
     EXPECT_NEAR(slow.values[0], 2.5f, 0.01f);
+    // Above speed 1 the removed world time must be whole periods of sequence time
+    // at fractional speeds too; the phase is the true one to within a world
+    // millisecond's worth.
+    struct Fast {
+        float speed;
+        int32_t worldTime;
+        float phase;  // (speed x world time) mod 1000
+    };
+    for (const Fast c : {Fast{1.5f, 10001400, 100.0f}, Fast{2.5f, 10001400, 500.0f}, Fast{3.0f, 20000100, 300.0f}}) {
+        f.controller->setSpeed(1.0f, 0);
+        f.controller->setPosition(0.0f, 0);
+        f.controller->setSpeed(c.speed, 0);
+        const float s = f.controller->sequenceTime(c.worldTime, 1000);
+        EXPECT_NEAR(std::fmod(s, 1000.0f), c.phase, 1.0f) << "speed " << c.speed;
+        const Sample fast = f.at(c.worldTime);
+        ASSERT_EQ(fast.code, 0);
+        EXPECT_NEAR(fast.values[0], c.phase / 100.0f, 0.01f) << "speed " << c.speed;
+    }
 }
 
 // ---- Track ----

@@ -620,6 +620,19 @@ TEST_F(Object3D, RefusedBodies) {
          }},
         {"no keyframes", KV_ERR_INVALID_DATA, [](SequenceFields& f) { f.keyframeCount = 0; }},
         {"huge keyframe count", KV_ERR_NO_MEMORY, [](SequenceFields& f) { f.keyframeCount = 0x7FFFFFFF; }},
+        // A component count whose keyframe size passes 32 bits (1 + c, 1 + 3 c).
+        {"huge component count", KV_ERR_NO_MEMORY, [](SequenceFields& f) { f.components = 0x7FFFFFFF; }},
+        {"huge spline component count", KV_ERR_NO_MEMORY,
+         [](SequenceFields& f) {
+             f.interpolation = KV_INTERPOLATION_SPLINE;
+             f.components = 0x2AAAAAAB;
+         }},
+        {"huge counts of both", KV_ERR_NO_MEMORY,
+         [](SequenceFields& f) {
+             f.interpolation = KV_INTERPOLATION_SPLINE;
+             f.components = 0x7FFFFFFF;
+             f.keyframeCount = 0x7FFFFFFF;
+         }},
         {"more keyframes than the body holds", KV_ERR_DATA_END, [](SequenceFields& f) { f.keyframeCount = 3; }},
         {"negative time", KV_ERR_INVALID_DATA, [](SequenceFields& f) { f.keys[1].first = -1; }},
         {"valid range", KV_ERR_RANGE, [](SequenceFields& f) { f.last = 2; }},
