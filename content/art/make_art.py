@@ -915,8 +915,10 @@ def weapon_parts(kind, scope=False):
     if kind in (0, 2, 7):
         # Bolt-action, single-shot and the silent rifle.
         stock = WOOD if kind != 7 else rgb("#2a2c2a")
-        p.append((stock, [(0.0, 0.12), (0.05, 0.11), (0.25, 0.15), (0.31, 0.14), (0.62, 0.14), (0.62, 0.18),
-                          (0.36, 0.2), (0.3, 0.24), (0.26, 0.22), (0.2, 0.2), (0.02, 0.27), (0.0, 0.26)], 0.008))
+        p.append((stock, [(0.0, 0.125), (0.03, 0.118), (0.2, 0.134), (0.27, 0.15), (0.31, 0.14), (0.62, 0.14),
+                          (0.645, 0.152), (0.61, 0.17), (0.38, 0.176), (0.34, 0.18), (0.31, 0.218), (0.26, 0.214),
+                          (0.245, 0.188), (0.05, 0.245), (0.0, 0.252)], 0.006))
+        p.append((INK, rect_pts(0.0, 0.125, 0.016, 0.252), 0.004))
         p.append((metal, rect_pts(0.3, 0.115, 0.5, 0.15), 0.005))
         barrel_end = 1.0 if kind != 7 else 0.82
         p.append((metal, rect_pts(0.48, 0.125, barrel_end, 0.142), 0.003))
@@ -1173,6 +1175,15 @@ def draw_emblem(size=64):
     return c
 
 
+def leaf_shape(cx, cy, length, width, angle):
+    """A pointed leaf centred at (cx, cy), its long axis at `angle` (radians,
+    counter-clockwise on the screen): the overlap of two circles."""
+    big = (width / 2.0 + length * length / (2.0 * width)) / 2.0
+    d = (length * length / (2.0 * width) - width / 2.0) / 2.0
+    nx, ny = -math.sin(angle), -math.cos(angle)
+    return intersect(circle(cx + nx * d, cy + ny * d, big), circle(cx - nx * d, cy - ny * d, big))
+
+
 def medal(size, rim, disc_colour, emblem, laurel=False):
     c = Canvas(size, size)
     cx = size / 2.0
@@ -1200,12 +1211,18 @@ def medal(size, rim, disc_colour, emblem, laurel=False):
     c.paint(inner, rgrad(cx - r * 0.3, cy - r * 0.35, r * 1.3, [(0.0, shade(disc_colour, 0.25)),
                                                                 (1.0, shade(disc_colour, -0.5))]))
     if laurel:
+        # Laurel sprigs up both sides from the bottom, each leaf along the ring.
         for side in (-1, 1):
-            for k in range(5):
-                t = math.radians(200 + k * 22) if side < 0 else math.radians(-20 - k * 22)
-                lx = cx + r * 0.64 * math.cos(t)
-                ly = cy - r * 0.64 * math.sin(t)
-                c.paint(ellipse(lx, ly, r * 0.07, r * 0.12), alpha(BRASS_L, 0.8))
+            for k in range(6):
+                t = math.radians(252 - k * 21) if side < 0 else math.radians(288 + k * 21)
+                lx = cx + r * 0.66 * math.cos(t)
+                ly = cy - r * 0.66 * math.sin(t)
+                along = t + side * math.radians(105)
+                leaf = leaf_shape(lx, ly, r * 0.24, r * 0.1, along)
+                c.paint(offset(leaf, 0.6), alpha(INK, 0.6))
+                c.paint(leaf, BRASS_L)
+        emblem(c, cx, cy, r * 0.5)
+        return c
     emblem(c, cx, cy, r * 0.62)
     return c
 
@@ -1223,25 +1240,31 @@ def em_reticle(c, cx, cy, s):
 
 
 def em_trail(c, cx, cy, s):
-    leaf = polygon(arc_points(cx - s * 0.3, cy + s * 0.3, s * 1.05, s * 1.05, 20, 70, 10) +
-                   arc_points(cx + s * 0.3, cy - s * 0.3, s * 1.05, s * 1.05, 200, 250, 10))
+    # A leaf along the diagonal, unmarked, and a tick over it.
+    d = s * 0.62
+    k = d / math.sqrt(2.0)
+    leaf = intersect(circle(cx + k, cy + k, s), circle(cx - k, cy - k, s))
     c.paint(offset(leaf, 0.8), INK)
     c.paint(leaf, lgrad(cx - s, cy + s, cx + s, cy - s, [(0.0, MOSS), (1.0, SAGE)]))
-    c.paint(stroke([(cx - s * 0.6, cy + s * 0.6), (cx + s * 0.5, cy - s * 0.5)], s * 0.07), FOREST_D)
-    tick = stroke([(cx - s * 0.15, cy + s * 0.2), (cx + s * 0.15, cy + s * 0.5), (cx + s * 0.8, cy - s * 0.2)],
+    c.paint(stroke([(cx - s * 0.55, cy + s * 0.55), (cx + s * 0.55, cy - s * 0.55)], s * 0.07), FOREST_D)
+    tick = stroke([(cx - s * 0.15, cy + s * 0.25), (cx + s * 0.15, cy + s * 0.55), (cx + s * 0.8, cy - s * 0.15)],
                   s * 0.16)
     c.paint(offset(tick, 1.0), INK)
     c.paint(tick, CREAM)
 
 
 def em_big_three(c, cx, cy, s):
-    c.paint(antlers_shape(cx - s * 0.5, cy + s * 0.05, s * 0.5, s * 0.1), CREAM)
-    palm = union(offset(polygon([(cx + s * 0.02, cy - s * 0.05), (cx + s * 0.1, cy - s * 0.55),
-                                 (cx + s * 0.22, cy - s * 0.38), (cx + s * 0.3, cy - s * 0.6),
-                                 (cx + s * 0.38, cy - s * 0.4), (cx + s * 0.48, cy - s * 0.55),
-                                 (cx + s * 0.46, cy - s * 0.1)]), s * 0.03))
+    # A deer's antlers, a moose's palm and a bear's paw.
+    c.paint(offset(antlers_shape(cx - s * 0.42, cy + s * 0.05, s * 0.62, s * 0.11), 0.8), INK)
+    c.paint(antlers_shape(cx - s * 0.42, cy + s * 0.05, s * 0.62, s * 0.11), CREAM)
+    palm = offset(polygon([(cx + s * 0.12, cy + s * 0.02), (cx + s * 0.16, cy - s * 0.62), (cx + s * 0.3, cy - s * 0.42),
+                           (cx + s * 0.42, cy - s * 0.7), (cx + s * 0.54, cy - s * 0.46), (cx + s * 0.68, cy - s * 0.62),
+                           (cx + s * 0.7, cy - s * 0.12), (cx + s * 0.4, cy + s * 0.02)]), s * 0.04)
+    c.paint(offset(palm, 0.8), INK)
     c.paint(palm, CREAM)
-    c.paint(paw_shape(cx + s * 0.02, cy + s * 0.52, s * 0.42), CREAM)
+    paw = paw_shape(cx, cy + s * 0.55, s * 0.55)
+    c.paint(offset(paw, 0.8), INK)
+    c.paint(paw, CREAM)
 
 
 def em_weight(c, cx, cy, s):
@@ -1430,11 +1453,13 @@ def eq_call(c, cx, cy, s):
 
 
 def eq_tripod(c, cx, cy, s):
-    legs = union(stroke([(cx, cy - s * 0.45), (cx - s * 0.8, cy + s * 1.0)], s * 0.12),
-                 stroke([(cx, cy - s * 0.45), (cx + s * 0.8, cy + s * 1.0)], s * 0.12),
-                 stroke([(cx, cy - s * 0.45), (cx + s * 0.08, cy + s * 1.0)], s * 0.12),
-                 stroke([(cx - s * 0.4, cy - s * 1.0), (cx, cy - s * 0.45), (cx + s * 0.4, cy - s * 1.0)], s * 0.14),
-                 rrect(cx - s * 0.14, cy - s * 0.55, cx + s * 0.14, cy - s * 0.3))
+    legs = union(stroke([(cx, cy - s * 0.35), (cx - s * 0.8, cy + s * 1.0)], s * 0.12),
+                 stroke([(cx, cy - s * 0.35), (cx + s * 0.8, cy + s * 1.0)], s * 0.12),
+                 stroke([(cx, cy - s * 0.35), (cx + s * 0.1, cy + s * 1.0)], s * 0.12),
+                 rrect(cx - s * 0.2, cy - s * 0.55, cx + s * 0.2, cy - s * 0.25, s * 0.05),
+                 stroke([(cx - s * 0.5, cy - s * 0.75), (cx + s * 0.5, cy - s * 0.75)], s * 0.18),
+                 stroke([(cx, cy - s * 0.75), (cx, cy - s * 0.5)], s * 0.14),
+                 stroke([(cx + s * 0.2, cy - s * 0.4), (cx + s * 0.75, cy - s * 0.25)], s * 0.08))
     c.paint(offset(legs, 1.2), INK)
     c.paint(legs, lgrad(cx - s, cy - s, cx + s, cy + s, [(0.0, STEEL_L), (1.0, STEEL_D)]))
 
