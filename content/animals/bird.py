@@ -6,10 +6,9 @@ place like the four-legged ones.
 """
 import math
 
-from figure import Clip, Mesh, Palette, Skeleton, add, clamp, lerp, mul, norm, pivot_offset, qeuler, ramp, sub
+from figure import (KILL_HEAD, KILL_NECK, VITAL_HEART, VITAL_LUNGS, Clip, Mesh, Palette, Skeleton, add, clamp, lerp,
+                    mul, norm, pivot_offset, qeuler, qmul, ramp, sub)
 from quadruped import LEGS, SIDE
-
-KILL_NECK, KILL_HEAD, VITAL_HEART, VITAL_LUNGS = 0x0D00E3A3, 0x0B5A2BAD, 0x1682D7CC, 0x01D83784
 
 
 class Turkey:
@@ -49,8 +48,8 @@ class Turkey:
         j = self.joints()
         mesh = Mesh(pal)
         sheen = lambda a: ("feather", clamp(0.5 - 0.5 * math.cos(a)))  # noqa: E731
-        body = [(-0.32, 0.66, 0.0, 0.0), (-0.3, 0.65, 0.08, 0.08), (-0.2, 0.62, 0.17, 0.17), (-0.05, 0.6, 0.21, 0.21),
-                (0.1, 0.6, 0.21, 0.22), (0.2, 0.62, 0.17, 0.2), (0.27, 0.66, 0.1, 0.12), (0.3, 0.68, 0.0, 0.0)]
+        body = [(-0.34, 0.68, 0.0, 0.0), (-0.32, 0.67, 0.08, 0.07), (-0.22, 0.63, 0.16, 0.15), (-0.06, 0.6, 0.2, 0.19),
+                (0.08, 0.58, 0.2, 0.21), (0.19, 0.61, 0.16, 0.19), (0.27, 0.66, 0.1, 0.12), (0.3, 0.69, 0.0, 0.0)]
         mesh.loft([{"c": (0.0, y, z), "rx": rx, "ry": ry} for z, y, rx, ry in body], sides=10, paint=sheen,
                   weights=[("body", 1.0)])
         # The beard: a dark tuft hanging from the breast.
@@ -95,6 +94,14 @@ class Turkey:
                               "paint": ("wing", 1.0 if k % 2 else 0.0)})
             mesh.loft(rings, sides=6, weights=wing, paint=("wing", 0.5))
         self.fan(mesh)
+        # The folded train: a wedge of tail feathers behind the rump, which the fan
+        # rises out of; it turns with the tail.
+        t = j["tail"]
+        mesh.loft([{"c": add(t, (0.0, 0.0, 0.06)), "rx": 0.1, "ry": 0.06, "paint": ("fan", 0.1)},
+                   {"c": add(t, (0.0, 0.1, -0.02)), "rx": 0.11, "ry": 0.035, "paint": ("fan", 0.5)},
+                   {"c": add(t, (0.0, 0.26, -0.08)), "rx": 0.09, "ry": 0.02, "paint": ("fan", 0.9)},
+                   {"c": add(t, (0.0, 0.3, -0.09)), "rx": 0.0, "ry": 0.0, "paint": ("fan", 1.0)}],
+                  sides=6, up=(0, 0, -1), weights=[("tail", 1.0)])
         # Legs: bare shanks and three toes forward.
         for leg in LEGS:
             t, s = j["thigh_" + leg], j["shank_" + leg]
@@ -270,7 +277,6 @@ class Turkey:
                                                                                  (1, 1, 1)), value))
             over = math.sin(math.pi * clamp(t / (d * 0.5)))
             p.update(self.fall(t, d * 0.2, d * 0.7, 1.0, slide=0.8))
-            from figure import qmul
             p["root"] = qmul(p["root"], qeuler(40 * over, 0.0, 0.0))
             f = ramp(t, d * 0.2, d * 0.7)
             p["neck"] = (60 * f, 0.0, 0.0)

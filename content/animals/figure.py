@@ -19,6 +19,11 @@ from make_world import Builder, png_rgb  # noqa: E402  (the demo world's glTF bu
 # a positive Y rotation turns to the left, a positive Z rotation rolls onto the right side.
 
 
+# User ids of the zone nodes the hunt finds by number: the two kill zones (the
+# second, the head, is the special one) and the two vital zones.
+KILL_NECK, KILL_HEAD, VITAL_HEART, VITAL_LUNGS = 0x0D00E3A3, 0x0B5A2BAD, 0x1682D7CC, 0x01D83784
+
+
 def r6(v):
     return round(v + 0.0, 6)
 
@@ -282,7 +287,7 @@ class Mesh:
             rings.append({"c": add(centre, mul(axis, z * radii[2])), "rx": radii[0] * s, "ry": radii[1] * s})
         return self.loft(rings, sides=sides, up=up, paint=paint, weights=weights)
 
-    def slab(self, corners, thickness, paint, weights, inside_hint=None):
+    def slab(self, corners, thickness, paint, weights):
         """A flat polygon (convex, given in order) with a thickness: both faces and the rim."""
         n = norm(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])))
         half = mul(n, thickness / 2)

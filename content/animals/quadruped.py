@@ -8,8 +8,8 @@ on the spot (a tumble on the run slides a little forward).
 """
 import math
 
-from figure import (Clip, Mesh, Palette, Skeleton, add, clamp, lerp, mul, norm, pivot_offset, qeuler, ramp,
-                    smooth, sub)
+from figure import (KILL_HEAD, KILL_NECK, VITAL_HEART, VITAL_LUNGS, Clip, Mesh, Palette, Skeleton, add, clamp, lerp,
+                    mul, norm, pivot_offset, qeuler, qmul, ramp, smooth, sub)
 
 LEGS = ("l", "r")
 SIDE = {"l": 1.0, "r": -1.0}  # +X is the animal's left
@@ -169,17 +169,23 @@ class Quadruped:
             (0.96, -0.015, mx, my),
             (1.0, -0.02, 0.0, 0.0),
         ]
+        if self.bear:  # a round skull and a short snout set low on it
+            rings = [(-0.2, 0.0, 0.0, 0.0), (-0.16, 0.0, rx * 0.6, ry * 0.6), (-0.02, 0.01, rx, ry),
+                     (0.2, 0.0, rx * 0.9, ry * 0.85), (0.4, -0.02, rx * 0.55, ry * 0.55),
+                     (0.5, -ry * 0.25 / n, mx * 1.2, my * 1.2), (0.85, -ry * 0.3 / n, mx, my),
+                     (0.98, -ry * 0.3 / n, mx * 0.7, my * 0.7), (1.0, -ry * 0.3 / n, 0.0, 0.0)]
         def look(f):
-            if f > 0.9:
+            if f > 0.95 or (f > 0.9 and not self.bear):
                 return ("nose", 0.5)
             return ("muzzle", 0.5) if self.muzzle and f > 0.55 else self.face
-        mesh.loft([{"c": self.head_point(f * n, up), "rx": a, "ry": b, "w": [("head", 1.0)], "paint": look(f)}
+        mesh.loft([{"c": self.head_point(f * n, up * n), "rx": a, "ry": b, "w": [("head", 1.0)], "paint": look(f)}
                    for f, up, a, b in rings], sides=8, up=upv, paint=self.face)
         ear_len, ear_w = self.ear
         for leg in LEGS:
             sx = SIDE[leg]
-            base = self.head_point(0.02, ry * 0.75, sx * rx * 0.7)
-            out = norm((sx * 0.7, 0.75, -0.3)) if not self.bear else norm((sx * 0.5, 0.9, 0.0))
+            base = self.head_point(0.02, ry * 0.75, sx * rx * 0.7) if not self.bear else \
+                self.head_point(-0.02 * n, ry * 0.8, sx * rx * 0.6)
+            out = norm((sx * 0.7, 0.75, -0.3)) if not self.bear else norm((sx * 0.4, 0.9, -0.1))
             mesh.loft([{"c": base, "rx": ear_w * 0.5, "ry": ear_w * 0.3},
                        {"c": add(base, mul(out, ear_len * 0.45)), "rx": ear_w, "ry": ear_w * 0.35},
                        {"c": add(base, mul(out, ear_len)), "rx": 0.0, "ry": 0.0}],
@@ -242,14 +248,14 @@ class Quadruped:
         neck_axis = norm(sub(j["head"], j["neck"]))
         g, d = self.girth, self.depth
         return [
-            ("neck", "kill_zone_neck", 0x0D00E3A3, neck_mid, (self.neck_r[1] * 0.8, self.neck_r[1] * 0.9,
+            ("neck", "kill_zone_neck", KILL_NECK, neck_mid, (self.neck_r[1] * 0.8, self.neck_r[1] * 0.9,
                                                               self.neck_len * 0.35), neck_axis),
-            ("head", "kill_zone_head", 0x0B5A2BAD, self.head_point(self.head_len * 0.22), (rx * 0.8, ry * 0.75,
+            ("head", "kill_zone_head", KILL_HEAD, self.head_point(self.head_len * 0.22), (rx * 0.8, ry * 0.75,
                                                                                            self.head_len * 0.22),
              forward),
-            ("chest", "vital_zone_heart", 0x1682D7CC, (0.0, s - d * 1.15, hl - 0.02), (0.1 * g, d * 0.4, 0.09 * g),
+            ("chest", "vital_zone_heart", VITAL_HEART, (0.0, s - d * 1.15, hl - 0.02), (0.1 * g, d * 0.4, 0.09 * g),
              (0, 0, 1)),
-            ("chest", "vital_zone_lungs", 0x01D83784, (0.0, s - d * 0.45, hl - 0.12), (0.14 * g, d * 0.5, 0.16 * g),
+            ("chest", "vital_zone_lungs", VITAL_LUNGS, (0.0, s - d * 0.45, hl - 0.12), (0.14 * g, d * 0.5, 0.16 * g),
              (0, 0, 1)),
             ("hips", "tagging_dummyTransform", None, (0.0, (s + self.hip) / 2 - d * 0.55, 0.0),
              (0.17 * g, d * 0.85, self.length * 0.62), (0, 0, 1)),
@@ -260,9 +266,6 @@ class Quadruped:
         return []
 
     # ------------------------------------------------------------ poses and clips
-
-    def stand(self):
-        return {}
 
     def gallop(self, p, wounded=False, lean=0.0):
         """The gallop at phase p (0..1): hind legs strike, then the fore legs, with a
@@ -560,14 +563,13 @@ class Quadruped:
         c = [Clip("run_away", 0.75, start("run_away"))]
         if full:
             c += [Clip("jump", 0.9, jump), Clip("dodge_left", 0.8, dodge(1.0)), Clip("dodge_right", 0.8, dodge(-1.0))]
-        if full or full is None:
+        if full:
             c += [Clip(name, 0.75, start(name)) for name in ("hit_front", "hit_left", "hit_right", "hit_back")]
         return c
 
 
 def qmul_euler(euler, q, amount):
     """q after a rotation given as Euler angles scaled by amount."""
-    from figure import qmul
     return qmul(q, qeuler(*(a * amount for a in euler)))
 
 

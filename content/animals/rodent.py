@@ -23,14 +23,13 @@ def spot(k, count):
 
 
 class Rodent:
-    def __init__(self, prefix, size, ears, tail, hind, upright, colours):
+    def __init__(self, prefix, size, ears, tail, hind, upright):
         self.prefix = prefix
         self.size = size  # body length (m)
         self.ears = ears  # length, half width
         self.tail_kind, self.tail_len = tail  # "bushy", "short" or "puff"
         self.hind = hind  # hind leg length as a fraction of the size
         self.upright = upright  # how far up it rears to look out (degrees)
-        self.colours = colours
 
     def joints(self):
         s = self.size
@@ -43,7 +42,7 @@ class Rodent:
         }
         for leg in LEGS:
             x = SIDE[leg]
-            j["ear_" + leg] = (x * 0.06 * s, 0.5 * s, 0.33 * s)
+            j["ear_" + leg] = (x * 0.07 * s, 0.46 * s, 0.33 * s)
             j["arm_" + leg] = (x * 0.1 * s, 0.16 * s, 0.24 * s)
             j["thigh_" + leg] = (x * 0.12 * s, 0.18 * s, -0.2 * s)
             j["foot_" + leg] = (x * 0.12 * s, 0.05 * s, -0.14 * s)
@@ -93,10 +92,12 @@ class Rodent:
         for leg in LEGS:
             e = j["ear_" + leg]
             w = [("ear_" + leg, 1.0)]
-            mesh.loft([{"c": add(e, (0.0, -0.04 * s, 0.0)), "rx": ear_w * 0.6, "ry": ear_w * 0.3},
-                       {"c": add(e, (SIDE[leg] * ear_len * 0.1, ear_len * 0.45, -ear_len * 0.1)), "rx": ear_w,
+            mesh.loft([{"c": add(e, (0.0, -0.03 * s, 0.0)), "rx": ear_w * 0.6, "ry": ear_w * 0.3},
+                       {"c": add(e, (SIDE[leg] * ear_len * 0.15, ear_len * 0.5, -ear_len * 0.1)), "rx": ear_w,
                         "ry": ear_w * 0.35},
-                       {"c": add(e, (SIDE[leg] * ear_len * 0.15, ear_len, -ear_len * 0.2)), "rx": 0.0, "ry": 0.0}],
+                       {"c": add(e, (SIDE[leg] * ear_len * 0.2, ear_len * 0.9, -ear_len * 0.18)), "rx": ear_w * 0.6,
+                        "ry": ear_w * 0.25},
+                       {"c": add(e, (SIDE[leg] * ear_len * 0.2, ear_len, -ear_len * 0.2)), "rx": 0.0, "ry": 0.0}],
                       sides=6, up=(0, 0, 1), paint="ear", weights=w)
         for leg in LEGS:
             a = j["arm_" + leg]
@@ -109,9 +110,11 @@ class Rodent:
             foot = self.hind * s
             mesh.loft([{"c": add(t, (0.0, 0.04 * s, 0.0)), "rx": 0.07 * s, "ry": 0.09 * s, "w": [("thigh_" + leg, 1.0)]},
                        {"c": f, "rx": 0.04 * s, "ry": 0.04 * s, "w": [("thigh_" + leg, 0.5), ("foot_" + leg, 0.5)]},
-                       {"c": (f[0], 0.015 * s, f[2] + foot * 0.5), "rx": 0.045 * s, "ry": 0.025 * s,
+                       {"c": (f[0], 0.02 * s, f[2] + foot * 0.5), "rx": 0.045 * s, "ry": 0.025 * s,
                         "w": [("foot_" + leg, 1.0)], "paint": "paw"},
-                       {"c": (f[0], 0.01 * s, f[2] + foot), "rx": 0.0, "ry": 0.0, "w": [("foot_" + leg, 1.0)],
+                       {"c": (f[0], 0.015 * s, f[2] + foot * 0.9), "rx": 0.035 * s, "ry": 0.018 * s,
+                        "w": [("foot_" + leg, 1.0)], "paint": "paw"},
+                       {"c": (f[0], 0.015 * s, f[2] + foot), "rx": 0.0, "ry": 0.0, "w": [("foot_" + leg, 1.0)],
                         "paint": "paw"}],
                       sides=6, up=(0, 0, 1), paint=self.coat)
         self.tail(mesh)
@@ -165,7 +168,7 @@ class Rodent:
         for leg in LEGS:
             p["thigh_" + leg] = (a * 0.9, 0.0, 0.0)
             p["foot_" + leg] = (-a * 0.2, 0.0, 0.0)
-            p["arm_" + leg] = (a * 0.6 - 30 * lift, 0.0, 0.0)
+            p["arm_" + leg] = (a * 0.8 - 40 * lift, 0.0, 0.0)
             p["ear_" + leg] = (0.0, 0.0, 0.0)
         return p
 

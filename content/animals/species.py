@@ -1,15 +1,10 @@
 """The species: each model's proportions, colours, head gear, zones and clips."""
 import math
 
-from figure import Mesh, Model, add, mul, norm, sub
+from figure import Mesh, Model, Palette, add, mul, norm, sub
 from bird import Turkey, turkey_palette
 from quadruped import LEGS, SIDE, Quadruped, palette
 from rodent import Rodent, rodent_palette
-
-# The zone nodes the hunt finds by number: the kill zones (the second, the head,
-# is the special one) and the vital zones.
-KILL_NECK, KILL_HEAD, VITAL_HEART, VITAL_LUNGS = 0x0D00E3A3, 0x0B5A2BAD, 0x1682D7CC, 0x01D83784
-
 
 def zone_mesh(pal, radii, axis, paint="zone"):
     """A zone's pick target: a small ellipsoid about its node's origin."""
@@ -95,6 +90,7 @@ class Deer(Quadruped):
         return [("head", "Player01 Dummy_antlersTransform", self.antler_place(), rack, "buck_antlers")]
 
 
+ANTLER_COLOUR = (222, 206, 170)
 ANTLER_SETS = [  # points, spread, height, thickness, brow tine
     ("Dummy_antlers1Transform", 6, 0.17, 0.30, 0.016, False),
     ("Dummy_antlers2Transform", 8, 0.22, 0.40, 0.019, True),
@@ -108,12 +104,12 @@ def deer_palette():
 
 def buck_palette():
     return palette((128, 92, 60), (226, 216, 200), leg=(112, 80, 52), ear=(120, 90, 62),
-                   extra=(("antler", (222, 206, 170)),))
+                   extra=(("antler", ANTLER_COLOUR),))
 
 
-DEER = dict(shoulder=0.9, hip=0.93, length=0.78, depth=0.21, girth=0.92, leg_r=0.024, thigh_r=0.075, neck_len=0.36,
-            neck_up=52.0, neck_r=(0.1, 0.06), head_len=0.27, head_down=38.0, head_r=(0.065, 0.075),
-            muzzle_r=(0.03, 0.035), ear=(0.16, 0.06), tail_len=0.15, belly=(0.05, 0.6))
+DEER = dict(shoulder=0.9, hip=0.94, length=0.76, depth=0.22, girth=0.95, leg_r=0.024, thigh_r=0.075, neck_len=0.31,
+            neck_up=58.0, neck_r=(0.1, 0.065), head_len=0.25, head_down=40.0, head_r=(0.07, 0.075),
+            muzzle_r=(0.03, 0.035), ear=(0.17, 0.07), tail_len=0.16, belly=(0.05, 0.6))
 
 
 def make_doe():
@@ -130,7 +126,8 @@ def make_buck():
 
 
 def make_antlers():
-    pal = Palette_antlers()
+    pal = Palette()
+    pal.band("antler", ANTLER_COLOUR)
     model = Model("antlers", None, pal)
     for k, (name, points, spread, height, thickness, brow) in enumerate(ANTLER_SETS):
         mesh = deer_antlers(pal, points, spread, height, thickness, brow)
@@ -139,16 +136,15 @@ def make_antlers():
     return model
 
 
-def Palette_antlers():
-    from figure import Palette
-    p = Palette()
-    p.band("antler", (222, 206, 170))
-    return p
-
-
 # ---------------------------------------------------------------- moose
 
 class Moose(Quadruped):
+    def graze_neck(self):
+        return 75.0  # long legs: it browses low rather than grazes
+
+    def graze_head(self):
+        return 30.0
+
     def gear(self, mesh):
         rx, ry = self.head_r
         head = [("head", 1.0)]
@@ -194,12 +190,11 @@ def make_moose():
 # ---------------------------------------------------------------- bears
 
 def make_bear():
-    plan = Quadruped("bear", shoulder=1.0, hip=0.92, length=0.95, depth=0.36, girth=1.95, hump=0.12, leg_x=0.21,
-                     rump=0.3, breast=0.26,
-                     leg_r=0.07, thigh_r=0.17, knee=0.42, neck_len=0.32, neck_up=12.0, neck_r=(0.26, 0.19),
-                     head_len=0.4, head_down=18.0, head_r=(0.17, 0.16), muzzle_r=(0.075, 0.07), ear=(0.09, 0.06),
-                     tail_len=0.06, tail_r=0.04, belly=(0.4, 1.0), bear=True, muzzle=True, paw=1.5, gait=0.7,
-                     stride=0.75)
+    plan = Quadruped("bear", shoulder=1.0, hip=0.92, length=0.95, depth=0.36, girth=1.95, hump=0.08, leg_x=0.21,
+                     rump=0.34, breast=0.24, leg_r=0.07, thigh_r=0.17, knee=0.42, neck_len=0.22, neck_up=20.0,
+                     neck_r=(0.28, 0.23), head_len=0.4, head_down=16.0, head_r=(0.2, 0.19),
+                     muzzle_r=(0.09, 0.085), ear=(0.1, 0.075), tail_len=0.06, tail_r=0.04, belly=(0.4, 1.0), bear=True,
+                     muzzle=True, paw=1.5, gait=0.7, stride=0.75)
     pal = palette((112, 70, 40), (84, 54, 32), leg=(78, 50, 30), ear=(96, 60, 36), muzzle=(160, 120, 82),
                   hoof=(35, 28, 24), tail=(100, 64, 38))
     return skinned_model(plan, "bear", "Dummy_bear_groundTransform", pal, plan.clips(deaths=1, tricks=False))
@@ -207,10 +202,9 @@ def make_bear():
 
 def make_black_bear():
     plan = Quadruped("black_bear", shoulder=0.8, hip=0.8, length=0.8, depth=0.29, girth=1.6, hump=0.02,
-                     rump=0.26, breast=0.22,
-                     leg_x=0.17, leg_r=0.056, thigh_r=0.13, knee=0.42, neck_len=0.28, neck_up=15.0,
-                     neck_r=(0.2, 0.15), head_len=0.36, head_down=22.0, head_r=(0.125, 0.12),
-                     muzzle_r=(0.06, 0.06), ear=(0.1, 0.06), tail_len=0.05, tail_r=0.035, belly=(0.4, 1.0),
+                     rump=0.26, breast=0.2, leg_x=0.17, leg_r=0.056, thigh_r=0.13, knee=0.42, neck_len=0.2,
+                     neck_up=22.0, neck_r=(0.22, 0.18), head_len=0.34, head_down=14.0, head_r=(0.16, 0.15),
+                     muzzle_r=(0.075, 0.07), ear=(0.11, 0.08), tail_len=0.05, tail_r=0.035, belly=(0.4, 1.0),
                      bear=True, muzzle=True, paw=1.5, gait=0.6, stride=0.75)
     pal = palette((30, 28, 28), (24, 22, 22), leg=(22, 20, 20), ear=(34, 30, 30), muzzle=(168, 128, 88),
                   hoof=(20, 18, 18), tail=(30, 28, 28), nose=(12, 10, 10))
@@ -267,9 +261,6 @@ class Antelope(Quadruped):
             prong = path[1]
             tube(mesh, [prong, add(prong, (0.0, 0.02, 0.04))], 0.012, 0.006, "horn", head, sides=4)
 
-    def face(self, angle):
-        return self.hide(angle)
-
 
 def make_antelope():
     plan = Antelope("antelope", shoulder=0.88, hip=0.9, length=0.72, depth=0.2, girth=0.95, leg_x=0.11, leg_r=0.022,
@@ -288,7 +279,7 @@ def make_turkey():
     return skinned_model(plan, "turkey", "Dummy_deer_groundTransform", turkey_palette(), plan.clips())
 
 
-def pet_model(plan, name, ground, pal, popups, first, deaths):
+def pet_model(plan, name, ground, pal, popups, deaths):
     clips = [plan.popup(k, len(popups), n) for k, n in enumerate(popups)]
     clips += [plan.death(n, kind) for n, kind in deaths]
     return skinned_model(plan, name, ground, pal, clips)
@@ -304,33 +295,32 @@ SQUIRREL_POPUPS = ["squirrel_0%d" % k for k in range(1, 9)]
 
 
 def make_squirrel():
-    plan = Rodent("squirrel", 0.3, ears=(0.05, 0.02), tail=("bushy", 0.3), hind=0.35, upright=70.0, colours=None)
+    plan = Rodent("squirrel", 0.3, ears=(0.05, 0.02), tail=("bushy", 0.3), hind=0.35, upright=70.0)
     pal = rodent_palette((128, 96, 80), (232, 224, 212), (120, 88, 72), ((150, 106, 82), (196, 170, 150)))
-    return pet_model(plan, "squirrel", "dummy_squirrel_groundTransform", pal, SQUIRREL_POPUPS, 1,
+    return pet_model(plan, "squirrel", "dummy_squirrel_groundTransform", pal, SQUIRREL_POPUPS,
                      [("death", "back")])
 
 
-def prairie_dog(name, coat, tail_tip):
-    plan = Rodent("prairie_dog", 0.36, ears=(0.025, 0.018), tail=("short", 0.08), hind=0.3, upright=82.0,
-                  colours=None)
-    pal = rodent_palette(coat, (226, 206, 170), coat, (coat, tail_tip))
-    return pet_model(plan, name, "dummy_prairie_dog_groundTransform", pal, PRAIRIE_DOG_POPUPS, 0,
+def prairie_dog(name, coat, belly, tail_tip):
+    plan = Rodent("prairie_dog", 0.36, ears=(0.025, 0.018), tail=("short", 0.08), hind=0.3, upright=82.0)
+    pal = rodent_palette(coat, belly, coat, (coat, tail_tip))
+    return pet_model(plan, name, "dummy_prairie_dog_groundTransform", pal, PRAIRIE_DOG_POPUPS,
                      [("death_1", "back"), ("death_2", "spin")])
 
 
 def make_prairie_dog():
-    return prairie_dog("prairie_dog", (196, 160, 104), (176, 140, 90))
+    return prairie_dog("prairie_dog", (196, 160, 104), (226, 206, 170), (176, 140, 90))
 
 
 def make_mexican_prairie_dog():
     # The same figure in the Mexican kind's warmer coat, with its black tail tip.
-    return prairie_dog("mexican_prairie_dog", (170, 116, 70), (24, 20, 18))
+    return prairie_dog("mexican_prairie_dog", (170, 116, 70), (204, 160, 118), (24, 20, 18))
 
 
 def make_rabbit():
-    plan = Rodent("rabbit", 0.38, ears=(0.2, 0.05), tail=("puff", 0.05), hind=0.55, upright=45.0, colours=None)
+    plan = Rodent("rabbit", 0.38, ears=(0.2, 0.05), tail=("puff", 0.05), hind=0.55, upright=45.0)
     pal = rodent_palette((140, 122, 104), (214, 204, 190), (150, 130, 112), ((246, 244, 240), (246, 244, 240)))
-    return pet_model(plan, "rabbit", "dummy_rabbit_groundTransform", pal, RABBIT_POPUPS, 1, [("death", "spin")])
+    return pet_model(plan, "rabbit", "dummy_rabbit_groundTransform", pal, RABBIT_POPUPS, [("death", "spin")])
 
 
 MODELS = {

@@ -5,8 +5,9 @@
 //
 // With GAME_ANIMALS_PREVIEW=DIR the test also writes what a reviewer looks at:
 // DIR/NAME.png, every clip of a model at four times (a 480x320 frame each, eight
-// a row; DIR/NAME.txt names the clip and time of each frame), and DIR/lineup.png,
-// the figures side by side, near and at hunting distances.
+// a row; DIR/NAME.txt names the clip and time of each frame), DIR/contact.png,
+// every figure up in its first clip at half size, and DIR/lineup.png, the
+// figures side by side, near and at hunting distances.
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -53,22 +54,23 @@ struct Species {
     const char* stand;   // a clip with the figure up in its middle
     const char* fall;    // a clip at whose end it lies
     bool pops;           // a pet, below the field at its pop-up's start
+    float uniscale;      // the distance beyond which the hunt scales the figure up
 };
 
 const Species kSpecies[] = {
-    {"doe", "Dummy_deer_groundTransform", "doe_root", 1.6f, "idle1", "death", false},
-    {"buck", "Dummy_deer_groundTransform", "buck_root", 1.8f, "idle1", "death_4", false},
-    {"moose", "Dummy_deer_groundTransform", "moose_root", 2.8f, "idle1", "death", false},
-    {"bear", "Dummy_bear_groundTransform", "bear_root", 2.0f, "idle1", "death", false},
-    {"black_bear", "Dummy_bear_groundTransform", "black_bear_root", 1.6f, "idle1", "death_on_run", false},
-    {"big_horn", "Dummy_deer_groundTransform", "big_horn_root", 1.6f, "idle1", "death_3", false},
-    {"antelope", "Dummy_antelope_groundTransform", "antelope_root", 1.5f, "idle1", "hit_on_run_down", false},
-    {"turkey", "Dummy_deer_groundTransform", "turkey_root", 1.1f, "idle1", "death_2", false},
-    {"squirrel", "dummy_squirrel_groundTransform", "squirrel_root", 0.5f, "squirrel_03", "death", true},
-    {"prairie_dog", "dummy_prairie_dog_groundTransform", "prairie_dog_root", 0.45f, "dog_00", "death_1", true},
+    {"doe", "Dummy_deer_groundTransform", "doe_root", 1.6f, "idle1", "death", false, 30.0f},
+    {"buck", "Dummy_deer_groundTransform", "buck_root", 1.8f, "idle1", "death_4", false, 30.0f},
+    {"moose", "Dummy_deer_groundTransform", "moose_root", 2.8f, "idle1", "death", false, 50.0f},
+    {"bear", "Dummy_bear_groundTransform", "bear_root", 2.0f, "idle1", "death", false, 50.0f},
+    {"black_bear", "Dummy_bear_groundTransform", "black_bear_root", 1.6f, "idle1", "death_on_run", false, 50.0f},
+    {"big_horn", "Dummy_deer_groundTransform", "big_horn_root", 1.6f, "idle1", "death_3", false, 50.0f},
+    {"antelope", "Dummy_antelope_groundTransform", "antelope_root", 1.5f, "idle1", "hit_on_run_down", false, 50.0f},
+    {"turkey", "Dummy_deer_groundTransform", "turkey_root", 1.1f, "idle1", "death_2", false, 30.0f},
+    {"squirrel", "dummy_squirrel_groundTransform", "squirrel_root", 0.5f, "squirrel_03", "death", true, 270.0f},
+    {"prairie_dog", "dummy_prairie_dog_groundTransform", "prairie_dog_root", 0.45f, "dog_00", "death_1", true, 270.0f},
     {"mexican_prairie_dog", "dummy_prairie_dog_groundTransform", "prairie_dog_root", 0.45f, "dog_05", "death_2",
-     true},
-    {"rabbit", "dummy_rabbit_groundTransform", "rabbit_root", 0.5f, "rabbit_01", "death", true},
+     true, 270.0f},
+    {"rabbit", "dummy_rabbit_groundTransform", "rabbit_root", 0.5f, "rabbit_01", "death", true, 270.0f},
 };
 
 // The names of a glTF file's animations, in order: each "name" member of an
@@ -95,6 +97,23 @@ std::vector<std::string> AnimationNames(const std::string& json) {
         }
     }
     return names;
+}
+
+// The translation of the named node in a glTF file written by the generator
+// (its members sorted, so "translation" follows "name"); false when absent.
+bool NodeTranslation(const std::string& json, const std::string& name, float out[3]) {
+    size_t at = json.find("\"name\": \"" + name + "\"");
+    if (at == std::string::npos) return false;
+    at = json.find("\"translation\": [", at);
+    if (at == std::string::npos) return false;
+    const char* p = json.c_str() + json.find('[', at) + 1;
+    for (int k = 0; k < 3; ++k) {
+        char* end = nullptr;
+        out[k] = std::strtof(p, &end);
+        if (end == p) return false;
+        p = end + 1;  // past the comma
+    }
+    return true;
 }
 
 float Radians(float degrees) { return degrees * 3.14159265f / 180.0f; }
@@ -187,7 +206,9 @@ protected:
         }
         m.ground = Find(m.world, s.ground);
         EXPECT_TRUE(m.ground && velmor_getVLMCLSID(m.ground) == PUB_GROUP) << s.model << ": " << s.ground;
-        m.clips = AnimationNames(TempDir::read(gltf));
+        const std::string json = TempDir::read(gltf);
+        m.clips = AnimationNames(json);
+        if (m.ground) WearAntlers(m.world, json, std::string(s.root).substr(0, std::string(s.root).size() - 4));
         // Each clip's length: the longest keyframe sequence its controller drives
         // on the skeleton's first bone (every clip turns every bone).
         SkvHandle* root = Find(m.world, s.root);
@@ -216,6 +237,34 @@ protected:
             m.lengths.push_back(length);
         }
         return m;
+    }
+
+    // A buck wears the largest rack of the antler model where its holder is. The
+    // converter does not keep nodes below bones yet, so the rack goes onto the
+    // holder's bone, the head, at the holder's place (read from the glTF).
+    void WearAntlers(SkvHandle* world, const std::string& json, const std::string& prefix) {
+        float at[3];
+        if (!NodeTranslation(json, "Player01 Dummy_antlersTransform", at)) return;
+        if (!m_antlers) {
+            int status = -1;
+            const std::string out = RunMkm3g("convert --embed-images " + m_dir.file("antlers.gltf") + " " +
+                                                 m_dir.file("antlers.m3g"),
+                                             status);
+            ASSERT_EQ(status, 0) << out;
+            SkvHandle* loader = NewLoader();
+            ASSERT_EQ(loader_loadNamed(loader, "antlers.m3g", 0), 0u);
+            loader_getRoot(loader, 0, &m_antlers);
+            velmorhandle_Release(loader);
+            Keep(m_antlers);
+        }
+        SkvHandle* rack = Find(m_antlers, "Dummy_antlers3Transform");
+        SkvHandle* head = Find(world, prefix + "head");
+        ASSERT_TRUE(rack && head);
+        SkvHandle* copy = nullptr;
+        ASSERT_EQ(object3d_duplicate(rack, &copy), 0u);
+        Keep(copy);
+        transformable_setTranslation(copy, at);
+        EXPECT_EQ(group_addChild(head, copy), 0u);
     }
 
     // Plays clip (alone) at time ms on the model.
@@ -314,6 +363,7 @@ protected:
 
     GlContext m_gl{kWidth, kHeight};
     SkvHandle* m_g3d = nullptr;
+    SkvHandle* m_antlers = nullptr;
     std::vector<SkvHandle*> m_keep;
 };
 
@@ -336,8 +386,26 @@ golden::Image Sheet(const std::vector<golden::Image>& frames, int columns) {
 
 }  // namespace
 
+// Half the size, each pixel the mean of four.
+golden::Image Halved(const golden::Image& in) {
+    golden::Image out;
+    out.width = in.width / 2;
+    out.height = in.height / 2;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += in.rgba[(static_cast<size_t>(2 * y + k / 2) * in.width + 2 * x + k % 2) * 4 + c];
+                out.rgba[(static_cast<size_t>(y) * out.width + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
 TEST_F(AnimalModels, EveryFigureStandsAndLiesLowAtTheEndOfItsDeath) {
     const char* preview = std::getenv("GAME_ANIMALS_PREVIEW");
+    std::vector<golden::Image> standing;
     for (const Species& s : kSpecies) {
         SCOPED_TRACE(s.model);
         const Loaded m = Load(s);
@@ -362,7 +430,8 @@ TEST_F(AnimalModels, EveryFigureStandsAndLiesLowAtTheEndOfItsDeath) {
             Camera(m.world, at, 75.0f, 10.0f, s.size * 2.6f);
             return Frame(m.world);
         };
-        const Extent up = FigureIn(frame(s.stand, length(s.stand) / 2));
+        const golden::Image upFrame = frame(s.stand, length(s.stand) / 2);
+        const Extent up = FigureIn(upFrame);
         EXPECT_GT(up.pixels, kWidth * kHeight / 40) << "the figure fills too little of the frame";
         // Dead, it stays down, still in sight.
         const Extent down = FigureIn(frame(s.fall, length(s.fall)));
@@ -374,6 +443,7 @@ TEST_F(AnimalModels, EveryFigureStandsAndLiesLowAtTheEndOfItsDeath) {
             EXPECT_EQ(before.pixels, 0) << s.stand << " starts above the field";
         }
         if (!preview) continue;
+        standing.push_back(upFrame);
         // Each clip at four times: a looping clip over one pass, a clip played
         // once to its end.
         std::vector<golden::Image> frames;
@@ -388,10 +458,13 @@ TEST_F(AnimalModels, EveryFigureStandsAndLiesLowAtTheEndOfItsDeath) {
         EXPECT_TRUE(golden::WritePng(std::string(preview) + "/" + s.model + ".png", Sheet(frames, 8)));
         std::ofstream(std::string(preview) + "/" + s.model + ".txt") << index.str();
     }
+    if (preview) EXPECT_TRUE(golden::WritePng(std::string(preview) + "/contact.png", Halved(Sheet(standing, 4))));
 }
 
-// The line-up: every figure in its first clip, side by side on a field, seen
-// from a hunt's distance with the hunt camera's 45 degrees, and closer.
+// The line-up: every figure in its first clip, side by side on a field and turned
+// to show its left side, seen close and at hunting distances with the hunt
+// camera's 45 degrees and its scaling of far figures (the pets, which their
+// pop-up takes to spots of their own, are put back in the line).
 TEST_F(AnimalModels, LineUp) {
     const char* preview = std::getenv("GAME_ANIMALS_PREVIEW");
     if (!preview) GTEST_SKIP() << "GAME_ANIMALS_PREVIEW names no folder";
@@ -399,6 +472,8 @@ TEST_F(AnimalModels, LineUp) {
     Light(world);
     Ground(world, 200.0f);
     std::vector<Loaded> models;
+    std::vector<const Species*> kinds;
+    std::vector<SkvHandle*> holders;
     float x = 0.0f;
     for (const Species& s : kSpecies) {
         Loaded m = Load(s);
@@ -408,18 +483,30 @@ TEST_F(AnimalModels, LineUp) {
         group_removeChild(m.world, m.ground);
         SkvHandle* holder = New(PUB_GROUP);
         const float at[3] = {x + s.size * 0.5f, 0.0f, 0.0f};
+        const float turn[4] = {-90.0f, 0.0f, 1.0f, 0.0f};
         transformable_setTranslation(holder, at);
+        transformable_setOrientation(holder, turn);
         group_addChild(holder, m.ground);
         group_addChild(world, holder);
         x += s.size + 0.6f;
         models.push_back(m);
+        kinds.push_back(&s);
+        holders.push_back(holder);
     }
     int32_t validity = 0;
     EXPECT_EQ(object3d_animate(world, 0, &validity), 0u);
+    const float home[3] = {0.0f, 0.0f, 0.0f};
+    for (const Loaded& m : models) transformable_setTranslation(m.ground, home);
     std::vector<golden::Image> frames;
     for (float distance : {x * 1.25f, 25.0f, 45.0f}) {
         const float target[3] = {x / 2, 0.6f, 0.0f};
-        Camera(world, target, 15.0f, 6.0f, distance);
+        Camera(world, target, 0.0f, 6.0f, distance);
+        // As the hunt does, a figure farther than its species' distance is drawn larger (at most twice).
+        for (size_t i = 0; i < models.size(); ++i) {
+            const float k = std::min(2.0f, std::max(1.0f, distance / kinds[i]->uniscale));
+            const float scale[3] = {k, k, k};
+            transformable_setScale(holders[i], scale);
+        }
         glViewport(0, 0, kWidth, kHeight);
         EXPECT_EQ(graphics3d_renderWorld(m_g3d, world), 0u);
         frames.push_back(golden::ReadFrame(m_gl));
