@@ -156,7 +156,7 @@ class Turkey:
             ("head", "kill_zone_head", KILL_HEAD, add(h, (0.0, 0.01, 0.03)), (0.028, 0.032, 0.045), (0, 0, 1)),
             ("body", "vital_zone_heart", VITAL_HEART, (0.0, 0.56, 0.12), (0.08, 0.08, 0.07), (0, 0, 1)),
             ("body", "vital_zone_lungs", VITAL_LUNGS, (0.0, 0.66, 0.02), (0.12, 0.09, 0.12), (0, 0, 1)),
-            ("body", "tagging_dummyTransform", None, (0.0, 0.61, -0.02), (0.18, 0.18, 0.26), (0, 0, 1)),
+            ("body", "tagging_dummyTransform", None, (0.0, 0.61, -0.02), (0.16, 0.15, 0.24), (0, 0, 1)),
         ]
 
     def attachments(self, pal):

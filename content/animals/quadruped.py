@@ -144,7 +144,10 @@ class Quadruped:
         j = self.joints()
         base, top = j["neck"], j["head"]
         r0, r1 = self.neck_r
-        below = add(base, (0.0, -0.10 - self.hump * 0.3, -0.10))
+        # Starts inside the chest, back along the neck's own line, so that the tube
+        # runs straight even where it is short and thick (a bear's).
+        axis = norm(sub(top, base))
+        below = add(base, add(mul(axis, -max(0.1, r0)), (0.0, -0.3 * r0 - self.hump * 0.3, 0.0)))
         rings = [
             {"c": below, "rx": r0 * 1.2, "ry": r0 * 1.5, "w": [("chest", 1.0)]},
             {"c": base, "rx": r0, "ry": r0 * 1.25, "w": [("chest", 0.5), ("neck", 0.5)]},
@@ -152,6 +155,7 @@ class Quadruped:
              "w": [("neck", 1.0)]},
             {"c": top, "rx": r1, "ry": r1 * 1.15, "w": [("neck", 0.4), ("head", 0.6)]},
             {"c": add(top, (0.0, 0.03, 0.02)), "rx": r1 * 0.7, "ry": r1 * 0.8, "w": [("head", 1.0)]},
+            {"c": add(top, add(mul(axis, r1), (0.0, 0.03, 0.0))), "rx": 0.0, "ry": 0.0, "w": [("head", 1.0)]},
         ]
         mesh.loft(rings, sides=8, up=(0, 0.5, -1), paint=self.hide)
 
@@ -248,17 +252,17 @@ class Quadruped:
         neck_axis = norm(sub(j["head"], j["neck"]))
         g, d = self.girth, self.depth
         return [
-            ("neck", "kill_zone_neck", KILL_NECK, neck_mid, (self.neck_r[1] * 0.8, self.neck_r[1] * 0.9,
-                                                              self.neck_len * 0.35), neck_axis),
-            ("head", "kill_zone_head", KILL_HEAD, self.head_point(self.head_len * 0.22), (rx * 0.8, ry * 0.75,
+            ("neck", "kill_zone_neck", KILL_NECK, neck_mid, (self.neck_r[1] * 0.5, self.neck_r[1] * 0.55,
+                                                              self.neck_len * 0.3), neck_axis),
+            ("head", "kill_zone_head", KILL_HEAD, self.head_point(self.head_len * 0.22), (rx * 0.7, ry * 0.65,
                                                                                            self.head_len * 0.22),
              forward),
-            ("chest", "vital_zone_heart", VITAL_HEART, (0.0, s - d * 1.15, hl - 0.02), (0.1 * g, d * 0.4, 0.09 * g),
+            ("chest", "vital_zone_heart", VITAL_HEART, (0.0, s - d * 1.05, hl - 0.02), (0.085 * g, d * 0.35, 0.07 * g),
              (0, 0, 1)),
             ("chest", "vital_zone_lungs", VITAL_LUNGS, (0.0, s - d * 0.45, hl - 0.12), (0.14 * g, d * 0.5, 0.16 * g),
              (0, 0, 1)),
-            ("hips", "tagging_dummyTransform", None, (0.0, (s + self.hip) / 2 - d * 0.55, 0.0),
-             (0.17 * g, d * 0.85, self.length * 0.62), (0, 0, 1)),
+            ("hips", "tagging_dummyTransform", None, (0.0, (s + self.hip) / 2 - d * 0.45, 0.0),
+             (0.15 * g, d * 0.7, self.length * 0.55), (0, 0, 1)),
         ]
 
     def attachments(self, pal):

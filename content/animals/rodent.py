@@ -146,7 +146,7 @@ class Rodent:
         s = self.size
         h = self.joints()["head"]
         return [
-            ("head", "kill_zoneTransform", None, add(h, (0.0, -0.01 * s, 0.03 * s)), (0.08 * s, 0.08 * s, 0.1 * s),
+            ("head", "kill_zoneTransform", None, add(h, (0.0, -0.01 * s, 0.0)), (0.065 * s, 0.065 * s, 0.075 * s),
              (0, 0, 1)),
             ("body", "tagging_dummyTransform", None, (0.0, 0.23 * s, -0.08 * s), (0.15 * s, 0.15 * s, 0.3 * s),
              (0, 0, 1)),

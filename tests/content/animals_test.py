@@ -91,6 +91,32 @@ class Gltf:
             yield i
 
 
+def hit(origin, direction, triangle):
+    """Whether the ray from origin along direction meets the triangle (Moller-Trumbore)."""
+    a, b, c = triangle
+    e1 = [b[k] - a[k] for k in range(3)]
+    e2 = [c[k] - a[k] for k in range(3)]
+    p = cross(direction, e2)
+    det = dot(e1, p)
+    if abs(det) < 1e-12:
+        return False
+    t0 = [origin[k] - a[k] for k in range(3)]
+    u = dot(t0, p) / det
+    if u < 0 or u > 1:
+        return False
+    q = cross(t0, e1)
+    v = dot(direction, q) / det
+    return v >= 0 and u + v <= 1 and dot(e2, q) / det > 1e-6
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
 def setUpModule():
     global OUT
     OUT = tempfile.TemporaryDirectory()
@@ -177,6 +203,39 @@ class AnimalModels(unittest.TestCase):
                         if channel["target"]["path"] == "rotation":
                             turned.add(channel["target"]["node"])
                     self.assertEqual(turned, joints, clip["name"])
+
+    def test_pick_targets_lie_inside_the_body(self):
+        # A zone or the tagging dummy is a mesh the game picks but nobody should
+        # see: at rest every corner of it is enclosed by the figure (a ray from it
+        # meets the figure's surface in every direction tried).
+        directions = [(1, 0.013, 0.021), (-1, 0.017, -0.011), (0.019, 1, 0.013), (-0.012, -1, 0.018),
+                      (0.016, 0.011, 1), (-0.014, 0.019, -1), (0.577, 0.59, 0.56), (-0.58, 0.571, -0.575)]
+        for name, want in INVENTORY.items():
+            with self.subTest(model=name):
+                g = self.load(name)
+                body = next(n for n in g.nodes if "skin" in n)
+                prim = g.doc["meshes"][body["mesh"]]["primitives"][0]
+                corners = g.read(prim["attributes"]["POSITION"])
+                index = [i for (i,) in g.read(prim["indices"])]
+                triangles = [tuple(corners[k] for k in index[i:i + 3]) for i in range(0, len(index), 3)]
+                for node in list(want["zones"]) + [n for n in want["nodes"] if not n.startswith("Player01")]:
+                    i = g.named(node)
+                    holder = next(c for c in g.nodes[i]["children"] if "mesh" in g.nodes[c])
+                    place = self.rest_place(g, holder)
+                    target = g.doc["meshes"][g.nodes[holder]["mesh"]]["primitives"][0]
+                    for p in g.read(target["attributes"]["POSITION"]):
+                        point = tuple(a + b for a, b in zip(place, p))
+                        for d in directions:
+                            self.assertTrue(any(hit(point, d, t) for t in triangles), "%s at %s" % (node, point))
+
+    @staticmethod
+    def rest_place(g, i):
+        """Where a node's origin is at rest (the generator turns no node at rest)."""
+        place = [0.0, 0.0, 0.0]
+        for n in [i] + list(g.ancestors(i)):
+            assert "rotation" not in g.nodes[n] and "scale" not in g.nodes[n]
+            place = [a + b for a, b in zip(place, g.nodes[n].get("translation", (0, 0, 0)))]
+        return place
 
     def test_a_pets_pop_ups_place_its_dummy_and_its_hits_leave_it(self):
         for name, want in INVENTORY.items():
