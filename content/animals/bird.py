@@ -229,8 +229,8 @@ class Turkey:
             p["@root"] = (0.0, 0.01 * k, 0.0)
             return p
 
-        c += [Clip("idle1", 4.0, idle1, rate=10, looped=True), Clip("idle2", 4.5, idle2, rate=12, looped=True),
-              Clip("idle3", 6.0, idle3, rate=10, looped=True)]
+        c += [Clip("idle1", 4.0, idle1, rate=10), Clip("idle2", 4.5, idle2, rate=12),
+              Clip("idle3", 6.0, idle3, rate=10)]
 
         def fear(turn):
             def pose(t):
@@ -243,12 +243,12 @@ class Turkey:
                 return p
             return pose
 
-        c += [Clip("fear_front", 2.0, fear(0.0), rate=12, looped=True),
-              Clip("fear_left", 2.0, fear(45.0), rate=12, looped=True),
-              Clip("fear_right", 2.0, fear(-45.0), rate=12, looped=True)]
-        c.append(Clip("run_fast", self.gait, lambda t: self.run(t / self.gait), looped=True))
+        c += [Clip("fear_front", 2.0, fear(0.0), rate=12),
+              Clip("fear_left", 2.0, fear(45.0), rate=12),
+              Clip("fear_right", 2.0, fear(-45.0), rate=12)]
+        c.append(Clip("run_fast", self.gait, lambda t: self.run(t / self.gait)))
         wounded = self.gait * 1.4
-        c.append(Clip("run_wounded", wounded, lambda t: self.run(t / wounded, True), looped=True))
+        c.append(Clip("run_wounded", wounded, lambda t: self.run(t / wounded, True)))
 
         def death(side, flap):
             def pose(t, d=1.6):

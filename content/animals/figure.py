@@ -336,12 +336,11 @@ class Clip:
     bone's rest place and '%key' a scale; 'dummy' a translation of the model's
     ground dummy itself (bonus-round pets only). Bones a pose leaves out rest."""
 
-    def __init__(self, name, duration, pose, rate=20, looped=False):
+    def __init__(self, name, duration, pose, rate=20):
         self.name = name
         self.duration = duration
         self.pose = pose
         self.rate = rate
-        self.looped = looped
 
     def times(self):
         count = max(2, int(round(self.duration * self.rate)))

@@ -332,10 +332,10 @@ class Quadruped:
         c += self.idles()
         c += self.fears()
         run_name = "run" if self.bear else "run_fast"
-        c.append(Clip(run_name, self.gait, lambda t: self.gallop(t / self.gait), looped=True))
+        c.append(Clip(run_name, self.gait, lambda t: self.gallop(t / self.gait)))
         if not self.bear:
             wounded = self.gait * 1.35
-            c.append(Clip("run_wounded", wounded, lambda t: self.gallop(t / wounded, wounded=True), looped=True))
+            c.append(Clip("run_wounded", wounded, lambda t: self.gallop(t / wounded, wounded=True)))
         c += self.deaths(deaths)
         c += self.tricks(full=tricks)
         return c
@@ -374,8 +374,8 @@ class Quadruped:
             pose["tail"] = (-10 * ramp(t, 0.3, 0.6) * (1 - ramp(t, 3.8, 4.4)), 0.0, 0.0)
             return pose
 
-        return [Clip("idle1", 4.0, idle1, rate=10, looped=True), Clip("idle2", 6.0, idle2, rate=10, looped=True),
-                Clip("idle3", 4.6, idle3, rate=10, looped=True)]
+        return [Clip("idle1", 4.0, idle1, rate=10), Clip("idle2", 6.0, idle2, rate=10),
+                Clip("idle3", 4.6, idle3, rate=10)]
 
     def graze_neck(self):
         return 112 - self.neck_up * 0.3
@@ -399,9 +399,9 @@ class Quadruped:
                 }
                 return p
             return pose
-        return [Clip("fear_front", 2.0, fear(0.0), rate=15, looped=True),
-                Clip("fear_left", 2.0, fear(42.0), rate=15, looped=True),
-                Clip("fear_right", 2.0, fear(-42.0), rate=15, looped=True)]
+        return [Clip("fear_front", 2.0, fear(0.0), rate=15),
+                Clip("fear_left", 2.0, fear(42.0), rate=15),
+                Clip("fear_right", 2.0, fear(-42.0), rate=15)]
 
     def deaths(self, count):
         def collapse(side, buckle_front, duration, rear=False, sit=False, stagger=False):
