@@ -143,6 +143,40 @@ Extent FigureIn(const golden::Image& frame) {
     return e;
 }
 
+// Frames side by side, columns wide, into one picture.
+golden::Image Sheet(const std::vector<golden::Image>& frames, int columns) {
+    golden::Image sheet;
+    if (frames.empty()) return sheet;
+    const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
+    sheet.width = kWidth * std::min(columns, static_cast<int>(frames.size()));
+    sheet.height = kHeight * rows;
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 255);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const int x0 = static_cast<int>(i % columns) * kWidth, y0 = static_cast<int>(i / columns) * kHeight;
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(&frames[i].rgba[static_cast<size_t>(y) * kWidth * 4], kWidth * 4,
+                        &sheet.rgba[(static_cast<size_t>(y0 + y) * sheet.width + x0) * 4]);
+    }
+    return sheet;
+}
+
+// Half the size, each pixel the mean of four.
+golden::Image Halved(const golden::Image& in) {
+    golden::Image out;
+    out.width = in.width / 2;
+    out.height = in.height / 2;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += in.rgba[(static_cast<size_t>(2 * y + k / 2) * in.width + 2 * x + k % 2) * 4 + c];
+                out.rgba[(static_cast<size_t>(y) * out.width + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
 class AnimalModels : public LoaderFixture {
 protected:
     void SetUp() override {
@@ -361,47 +395,64 @@ protected:
         return golden::ReadFrame(m_gl);
     }
 
+    // The line-up: every figure in its first clip, side by side on a field and turned
+    // to show its left side, seen close and at hunting distances with the hunt
+    // camera's 45 degrees and its scaling of far figures (the pets, which their
+    // pop-up takes to spots of their own, are put back in the line).
+    void WriteLineUp(const std::string& preview) {
+        SkvHandle* world = New(PUB_WORLD);
+        Light(world);
+        Ground(world, 200.0f);
+        std::vector<Loaded> models;
+        std::vector<const Species*> kinds;
+        std::vector<SkvHandle*> holders;
+        float x = 0.0f;
+        for (const Species& s : kSpecies) {
+            Loaded m = Load(s);
+            if (!m.world || !m.ground) continue;
+            Pose(m, s.stand, 300);
+            // The figure leaves its own world for a holder of its own in the line-up.
+            group_removeChild(m.world, m.ground);
+            SkvHandle* holder = New(PUB_GROUP);
+            const float at[3] = {x + s.size * 0.5f, 0.0f, 0.0f};
+            const float turn[4] = {-90.0f, 0.0f, 1.0f, 0.0f};
+            transformable_setTranslation(holder, at);
+            transformable_setOrientation(holder, turn);
+            group_addChild(holder, m.ground);
+            group_addChild(world, holder);
+            x += s.size + 0.6f;
+            models.push_back(m);
+            kinds.push_back(&s);
+            holders.push_back(holder);
+        }
+        int32_t validity = 0;
+        EXPECT_EQ(object3d_animate(world, 0, &validity), 0u);
+        const float home[3] = {0.0f, 0.0f, 0.0f};
+        for (const Loaded& m : models) transformable_setTranslation(m.ground, home);
+        std::vector<golden::Image> frames;
+        for (float distance : {x * 1.25f, 25.0f, 45.0f}) {
+            const float target[3] = {x / 2, 0.6f, 0.0f};
+            Camera(world, target, 0.0f, 6.0f, distance);
+            // As the hunt does, a figure farther than its species' distance is drawn larger (at most twice).
+            for (size_t i = 0; i < models.size(); ++i) {
+                const float k = std::min(2.0f, std::max(1.0f, distance / kinds[i]->uniscale));
+                const float scale[3] = {k, k, k};
+                transformable_setScale(holders[i], scale);
+            }
+            glViewport(0, 0, kWidth, kHeight);
+            EXPECT_EQ(graphics3d_renderWorld(m_g3d, world), 0u);
+            frames.push_back(golden::ReadFrame(m_gl));
+        }
+        EXPECT_TRUE(golden::WritePng(preview + "/lineup.png", Sheet(frames, 1)));
+    }
+
     GlContext m_gl{kWidth, kHeight};
     SkvHandle* m_g3d = nullptr;
     SkvHandle* m_antlers = nullptr;
     std::vector<SkvHandle*> m_keep;
 };
 
-// Frames side by side, columns wide, into one picture.
-golden::Image Sheet(const std::vector<golden::Image>& frames, int columns) {
-    golden::Image sheet;
-    if (frames.empty()) return sheet;
-    const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
-    sheet.width = kWidth * std::min(columns, static_cast<int>(frames.size()));
-    sheet.height = kHeight * rows;
-    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 255);
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const int x0 = static_cast<int>(i % columns) * kWidth, y0 = static_cast<int>(i / columns) * kHeight;
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(&frames[i].rgba[static_cast<size_t>(y) * kWidth * 4], kWidth * 4,
-                        &sheet.rgba[(static_cast<size_t>(y0 + y) * sheet.width + x0) * 4]);
-    }
-    return sheet;
-}
-
 }  // namespace
-
-// Half the size, each pixel the mean of four.
-golden::Image Halved(const golden::Image& in) {
-    golden::Image out;
-    out.width = in.width / 2;
-    out.height = in.height / 2;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += in.rgba[(static_cast<size_t>(2 * y + k / 2) * in.width + 2 * x + k % 2) * 4 + c];
-                out.rgba[(static_cast<size_t>(y) * out.width + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
-            }
-    return out;
-}
 
 TEST_F(AnimalModels, EveryFigureStandsAndLiesLowAtTheEndOfItsDeath) {
     const char* preview = std::getenv("GAME_ANIMALS_PREVIEW");
@@ -458,58 +509,7 @@ TEST_F(AnimalModels, EveryFigureStandsAndLiesLowAtTheEndOfItsDeath) {
         EXPECT_TRUE(golden::WritePng(std::string(preview) + "/" + s.model + ".png", Sheet(frames, 8)));
         std::ofstream(std::string(preview) + "/" + s.model + ".txt") << index.str();
     }
-    if (preview) EXPECT_TRUE(golden::WritePng(std::string(preview) + "/contact.png", Halved(Sheet(standing, 4))));
-}
-
-// The line-up: every figure in its first clip, side by side on a field and turned
-// to show its left side, seen close and at hunting distances with the hunt
-// camera's 45 degrees and its scaling of far figures (the pets, which their
-// pop-up takes to spots of their own, are put back in the line).
-TEST_F(AnimalModels, LineUp) {
-    const char* preview = std::getenv("GAME_ANIMALS_PREVIEW");
-    if (!preview) GTEST_SKIP() << "GAME_ANIMALS_PREVIEW names no folder";
-    SkvHandle* world = New(PUB_WORLD);
-    Light(world);
-    Ground(world, 200.0f);
-    std::vector<Loaded> models;
-    std::vector<const Species*> kinds;
-    std::vector<SkvHandle*> holders;
-    float x = 0.0f;
-    for (const Species& s : kSpecies) {
-        Loaded m = Load(s);
-        if (!m.world || !m.ground) continue;
-        Pose(m, s.stand, 300);
-        // The figure leaves its own world for a holder of its own in the line-up.
-        group_removeChild(m.world, m.ground);
-        SkvHandle* holder = New(PUB_GROUP);
-        const float at[3] = {x + s.size * 0.5f, 0.0f, 0.0f};
-        const float turn[4] = {-90.0f, 0.0f, 1.0f, 0.0f};
-        transformable_setTranslation(holder, at);
-        transformable_setOrientation(holder, turn);
-        group_addChild(holder, m.ground);
-        group_addChild(world, holder);
-        x += s.size + 0.6f;
-        models.push_back(m);
-        kinds.push_back(&s);
-        holders.push_back(holder);
-    }
-    int32_t validity = 0;
-    EXPECT_EQ(object3d_animate(world, 0, &validity), 0u);
-    const float home[3] = {0.0f, 0.0f, 0.0f};
-    for (const Loaded& m : models) transformable_setTranslation(m.ground, home);
-    std::vector<golden::Image> frames;
-    for (float distance : {x * 1.25f, 25.0f, 45.0f}) {
-        const float target[3] = {x / 2, 0.6f, 0.0f};
-        Camera(world, target, 0.0f, 6.0f, distance);
-        // As the hunt does, a figure farther than its species' distance is drawn larger (at most twice).
-        for (size_t i = 0; i < models.size(); ++i) {
-            const float k = std::min(2.0f, std::max(1.0f, distance / kinds[i]->uniscale));
-            const float scale[3] = {k, k, k};
-            transformable_setScale(holders[i], scale);
-        }
-        glViewport(0, 0, kWidth, kHeight);
-        EXPECT_EQ(graphics3d_renderWorld(m_g3d, world), 0u);
-        frames.push_back(golden::ReadFrame(m_gl));
-    }
-    EXPECT_TRUE(golden::WritePng(std::string(preview) + "/lineup.png", Sheet(frames, 1)));
+    if (!preview) return;
+    EXPECT_TRUE(golden::WritePng(std::string(preview) + "/contact.png", Halved(Sheet(standing, 4))));
+    WriteLineUp(preview);
 }
