@@ -134,7 +134,9 @@ public:
         EXPECT_EQ(mesh_initializeSingleSubmesh(mesh, buffer, strip, appearance), 0u);
         const float t[3] = {x, y, z};
         transformable_setTranslation(mesh, t);
-        if (parent) EXPECT_EQ(group_addChild(parent, mesh), 0u);
+        if (parent) {
+            EXPECT_EQ(group_addChild(parent, mesh), 0u);
+        }
         return mesh;
     }
     static void SetUserParameter(SkvHandle* object, const char* name, const std::string& value) {
