@@ -6,7 +6,7 @@
 
 namespace {
 
-const int kFixedShift = 12;
+const int32_t kFixedOne = 4096;
 const float kFixedScale = 4096.0f;
 const int kMsPerSecond = 1000;
 
@@ -89,7 +89,7 @@ void MovingEntity::setTargetAndSpeed(int32_t x, int32_t y, int32_t speed) {
     // A square that wrapped (a distance of about 724 pixels and more) has no root:
     // the speeds stay as they were rather than divide by 0.
     if (length <= 0) return;
-    const int32_t k = static_cast<int32_t>((static_cast<int64_t>(speed) << kFixedShift) / length);
+    const int32_t k = static_cast<int32_t>((static_cast<int64_t>(speed) * kFixedOne) / length);
     m_speedX = AnimMul(dx, k);
     m_speedY = AnimMul(dy, k);
 }
@@ -105,10 +105,10 @@ void MovingEntity::setTargetAndSpeed(float x, float y, float speed) {
 }
 
 void MovingEntity::setConstraints(int left, int top, int right, int bottom) {
-    m_left = left << kFixedShift;
-    m_top = top << kFixedShift;
-    m_right = right << kFixedShift;
-    m_bottom = bottom << kFixedShift;
+    m_left = left * kFixedOne;
+    m_top = top * kFixedOne;
+    m_right = right * kFixedOne;
+    m_bottom = bottom * kFixedOne;
     m_constraintMask = CONSTRAINT_TOP | CONSTRAINT_RIGHT | CONSTRAINT_BOTTOM | CONSTRAINT_LEFT;
 }
 
@@ -117,15 +117,15 @@ void MovingEntity::setConstraints(const CRectangle& rect) {
 }
 
 void MovingEntity::setConstraintsHorizontal(int left, int right, bool keep) {
-    m_left = left << kFixedShift;
-    m_right = right << kFixedShift;
+    m_left = left * kFixedOne;
+    m_right = right * kFixedOne;
     const uint8_t sides = CONSTRAINT_LEFT | CONSTRAINT_RIGHT;
     m_constraintMask = keep ? static_cast<uint8_t>(m_constraintMask | sides) : sides;
 }
 
 void MovingEntity::setConstraintsVertical(int top, int bottom, bool keep) {
-    m_top = top << kFixedShift;
-    m_bottom = bottom << kFixedShift;
+    m_top = top * kFixedOne;
+    m_bottom = bottom * kFixedOne;
     const uint8_t sides = CONSTRAINT_TOP | CONSTRAINT_BOTTOM;
     m_constraintMask = keep ? static_cast<uint8_t>(m_constraintMask | sides) : sides;
 }
@@ -169,7 +169,7 @@ void MovingEntity::update(int dt) {
             stepY = AnimSub(m_targetY, m_y);
         } else {
             const int32_t f =
-                static_cast<int32_t>((static_cast<int64_t>(m_elapsed) << kFixedShift) / m_duration);
+                static_cast<int32_t>((static_cast<int64_t>(m_elapsed) * kFixedOne) / m_duration);
             stepX = AnimSub(AnimAdd(m_startX, AnimMul(f, AnimSub(m_targetX, m_startX))), m_x);
             stepY = AnimSub(AnimAdd(m_startY, AnimMul(f, AnimSub(m_targetY, m_startY))), m_y);
         }
