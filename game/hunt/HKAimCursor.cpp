@@ -1,5 +1,6 @@
 #include "game/hunt/HKAimCursor.h"
 
+#include "game/animation/AnimationMath.h"
 #include "game/data/HKHelper.h"
 #include "game/hunt/HKCamera.h"
 #include "game/hunt/HuntLinks.h"
@@ -10,8 +11,6 @@
 #include "platform/resource/CResourceManager.h"
 #include "ui/CFontMgr.h"
 #include "ui/CUtility.h"
-
-#include "game/animation/AnimationMath.h"
 
 namespace {
 

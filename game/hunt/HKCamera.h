@@ -63,7 +63,6 @@ public:
     float GetRecoilAngle() const;
     float GetYaw() const { return m_yaw[0]; }
     float GetPitch() const { return m_pitch[0]; }
-    const float* GetYawAxis() const { return m_yaw + 1; }
     const HKWander& GetWander() const { return m_wander; }
     float GetViewPortFactorX() const { return m_viewportX; }
     const Camera& GetCamera() const { return m_camera; }

@@ -185,7 +185,8 @@ void HKScopeCursor::InitImpl() {
             camera->SetViewPortWidthAndHeight(static_cast<float>(kScopeView) / w, static_cast<float>(kScopeView) / h);
             // The point was picked in the view before the zoom: the turn to it is
             // taken there, then the scope's field of view comes in.
-            camera->SetTargetPoint(static_cast<float>(m_x) / kFixedScale / w, static_cast<float>(m_y) / kFixedScale / h);
+            camera->SetTargetPoint(static_cast<float>(m_x) / kFixedScale / w,
+                                   static_cast<float>(m_y) / kFixedScale / h);
         }
         camera->SetFOV(kWideFov);
         const float wander = links->GetWanderAmount();
@@ -216,7 +217,8 @@ void HKScopeCursor::DrawImpl() {
     const unsigned centred = HKHelper::ANCHOR_ADD_HALF_WIDTH | HKHelper::ANCHOR_ADD_HALF_HEIGHT;
     HKHelper::DrawImage(m_images[kScopeImage], ScreenWidth() / 2, ScreenHeight() / 2, 1.0f, 0, 0, 0.0f, centred);
     const float pin = static_cast<float>(m_pin) / kFixedOne;
-    for (int k = 0; k < kPinCount; ++k) DrawOnRing(m_images[kPinImage], k * kPinStep + pin + kPinOffset, kPinRadius, false);
+    for (int k = 0; k < kPinCount; ++k)
+        DrawOnRing(m_images[kPinImage], k * kPinStep + pin + kPinOffset, kPinRadius, false);
     DrawOnRing(m_images[kDotImage], pin + kDotOffset, kPinRadius, false);
     for (int k = 0; k < 4; ++k) DrawOnRing(m_images[kArrowImage], pin + kArrowOffsets[k], kArrowRadius, k >= 2);
 }

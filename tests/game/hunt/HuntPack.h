@@ -42,7 +42,9 @@ public:
         m_manifest += "resource " + Hex(pngId) + " 0xB7178678 stored file=" + name + "\n";
     }
     // 64 stereo frames of raw PCM: never finished, as nothing mixes in a test.
-    void Sound(uint32_t id) { m_manifest += "resource " + Hex(id) + " audio/basic hex=" + std::string(512, '1') + "\n"; }
+    void Sound(uint32_t id) {
+        m_manifest += "resource " + Hex(id) + " audio/basic hex=" + std::string(512, '1') + "\n";
+    }
 
     bool Open() {
         mkpack::BuildResult result;

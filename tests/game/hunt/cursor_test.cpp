@@ -428,8 +428,8 @@ TEST_F(Cursors, TheScopeTurnsTheViewToTheAimPointAndZoomsThere) {
     m_scope->Init();
     EXPECT_NEAR(m_camera->GetViewPortFactorX(), 258.0f / 480.0f, 1e-6f);
     // Turned right towards the point, in the view before the zoom.
-    EXPECT_NEAR(m_camera->GetYaw() - yaw, -std::atan(0.5 * 1.5 * std::tan(22.5 * 3.14159265 / 180.0)) * 180.0 / 3.14159265,
-                0.01);
+    const double degrees = 180.0 / 3.14159265;
+    EXPECT_NEAR(m_camera->GetYaw() - yaw, -std::atan(0.5 * 1.5 * std::tan(22.5 / degrees)) * degrees, 0.01);
     EXPECT_FLOAT_EQ(m_camera->GetFOV(), 20.0f);
     EXPECT_TRUE(m_camera->GetWander().IsOn());
     EXPECT_EQ(m_links.steadyButton, std::make_pair(kCx, 320 - 42));

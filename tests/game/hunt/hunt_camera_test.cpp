@@ -149,7 +149,8 @@ TEST_F(HuntCamera, TheRecoilKicksUpAndEasesBackWithoutAJump) {
     EXPECT_NEAR(profile[109], 0.6f, 1e-5f);
     EXPECT_NEAR(profile[199], 0.0f, 1e-5f);
     float largestStep = 0.0f;
-    for (size_t i = 1; i < profile.size(); ++i) largestStep = std::max(largestStep, std::fabs(profile[i] - profile[i - 1]));
+    for (size_t i = 1; i < profile.size(); ++i)
+        largestStep = std::max(largestStep, std::fabs(profile[i] - profile[i - 1]));
     EXPECT_LE(largestStep, 0.061f);
     // Past its duration the kick is over and the view at rest.
     c.Update(5);

@@ -165,7 +165,8 @@ TEST(MovingEntity, ConstraintsTestOnlyTheirSidesWithEdgesInside) {
 // Three signed 21-bit axes at bits 0, 21 and 42, as the platform packs them.
 void Feed(CRK_Accelerometer& a, int32_t vertical, int32_t horizontal, int32_t third = 0) {
     const uint64_t mask = (1u << 21) - 1;
-    const uint64_t packed = (static_cast<uint64_t>(vertical) & mask) | (static_cast<uint64_t>(horizontal) & mask) << 21 |
+    const uint64_t packed = (static_cast<uint64_t>(vertical) & mask) |
+                            (static_cast<uint64_t>(horizontal) & mask) << 21 |
                             (static_cast<uint64_t>(third) & mask) << 42;
     a.processAccelerationEvent(static_cast<uint32_t>(packed), static_cast<uint32_t>(packed >> 32));
 }
