@@ -1,0 +1,73 @@
+#pragma once
+// What the hunt's world, camera and cursors ask of the parts around them: the hunt
+// scene (its camera, its shot, the location's animations, the HUD's steady
+// button), the current weapon, the player's skills and unlocks, and the game-play
+// tuning. One object answers for all of them. Until the scene and the records
+// that hold the answers are wired to it, the stand-in answers as a hunt without a
+// scene would: no camera and no shot, a ready weapon of type 0 that never sways,
+// a player of skill level 0 with nothing unlocked.
+class AnimationImpl;
+class HKCamera;
+
+class HuntLinks {
+public:
+    // Skills and equipment the hunt asks about.
+    enum { SKILL_ACCURACY = 0, SKILL_REFLEXES = 1 };
+    enum { EQUIP_SCOPE = 1, EQUIP_TRIPOD = 4 };
+
+    HuntLinks() {}
+    virtual ~HuntLinks() {}
+    HuntLinks(const HuntLinks&) = delete;
+    HuntLinks& operator=(const HuntLinks&) = delete;
+
+    // The installed links, else the stand-in (never null).
+    static HuntLinks* Get();
+    // Installs the links (not owned); null puts the stand-in back.
+    static void Set(HuntLinks* links);
+
+    // The hunt scene.
+    virtual HKCamera* GetCamera() { return nullptr; }
+    // The shot at the aim point, in logical pixels.
+    virtual void Shot(int x, int y) {
+        (void)x;
+        (void)y;
+    }
+    // The clip of the location's animation set (the world's loop); null if none.
+    virtual AnimationImpl* GetLocationAnimation(const char* name) {
+        (void)name;
+        return nullptr;
+    }
+    // While the HUD's steady button is held.
+    virtual bool IsSteadyActive() { return false; }
+    virtual void SetSteadyButtonPosition(int x, int y) {
+        (void)x;
+        (void)y;
+    }
+
+    // The current weapon.
+    virtual int GetWeaponType() { return 0; }
+    virtual float GetWanderAmount() { return 0.0f; }
+    virtual int GetWanderTimeX() { return 0; }
+    virtual int GetWanderTimeY() { return 0; }
+    virtual bool IsWeaponReady() { return true; }
+    virtual bool IsWeaponReloading() { return false; }
+
+    // The aiming images of the current weapon's type.
+    virtual int GetAimImageId();
+    virtual int GetAimCrossImageId();
+    virtual int GetAimScopeImageId();
+
+    // The player: a skill's level / 5 (0.0 to 1.0), and the unlocked equipment.
+    virtual float GetSkillLevelCoef(int skill) {
+        (void)skill;
+        return 0.0f;
+    }
+    virtual bool IsEquipmentUnlocked(int equipment) {
+        (void)equipment;
+        return false;
+    }
+
+    // The game-play tuning's wander reductions, in percent.
+    virtual int GetSteadyReduceWanderCoef() { return 0; }
+    virtual int GetTripodReduceWanderCoef() { return 0; }
+};
