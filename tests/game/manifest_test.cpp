@@ -9,6 +9,7 @@
 #include "game/CTestScreen.h"
 #include "game/data/ConfigReader.h"
 #include "game/data/GameResources.h"
+#include "game/hunt/ParticleSystem.h"
 
 #include "graphics/render2d/CResourceRenderSurface.h"
 #include "platform/resource/CAppProperties.h"
@@ -65,6 +66,8 @@ std::vector<Named> NamedByTheGame() {
         add(font.metricsId, DATA, "font metrics");
         add(font.imageId, IMAGE, "font image");
     }
+    // The hunt's weather skins.
+    add(ParticleSystem::kSkinsResource, DATA, "weather skins");
     // The tables of per-location content and pictures.
     for (int i = 0; i < GameResources::kLocationResourceCount; ++i)
         add(GameResources::LOCATION_RESOURCES[i], DATA, "location resource " + std::to_string(i));
