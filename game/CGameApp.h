@@ -80,8 +80,8 @@ public:
     int GetUpdateCount() const { return m_updateCount; }
     int GetRenderCount() const { return m_renderCount; }
 
-    // Set while a screen has opened the 2D frame in this render pass; the next
-    // drawer then draws into it instead of opening another.
+    // Set while the 2D frame of this render pass is open: a screen that finds it
+    // set draws into that frame (and a widget screen closes it when done).
     unsigned char m_renderPassFlag = 0;
 
 private:
