@@ -39,9 +39,16 @@ fi
 # Frames of an earlier run would pass for this one's.
 mkdir -p out
 rm -f out/frame-*.png out/audio.wav
+# A tap answers the loading screen's "tap to continue", so that the frames run on
+# from the intro into the game; a script of the caller's takes its place.
+intro=()
+if [[ " $* " != *" --script "* ]]; then
+  printf 'at 6500 tap 240 160\n' > out/intro-tap.txt
+  intro=(--script out/intro-tap.txt)
+fi
 status=0
-build/release/host/game-host "${args[@]}" --frames 150 --shots out --shot-every 30 --audio out/audio.wav "$@" ||
-  status=$?
+build/release/host/game-host "${args[@]}" --frames 240 --shots out --shot-every 30 --audio out/audio.wav \
+  "${intro[@]}" "$@" || status=$?
 shots=(out/frame-*.png)
 if [ -e "${shots[0]}" ]; then
   echo "Screenshots: ${#shots[@]} in $PWD/out/ (${shots[0]#out/} to ${shots[-1]#out/})"

@@ -186,7 +186,10 @@ CApp* CApp::CreateInstance() { return new CGameApp(); }
 
 CGameApp::~CGameApp() { OnFree(); }
 
-CGameApp* CGameApp::GetInstance() { return static_cast<CGameApp*>(CApplet::m_pApp); }
+CGameApp* CGameApp::GetInstance() {
+    CApp* app = CApplet::m_pApp;
+    return app && app->GetClassId() == kClassId ? static_cast<CGameApp*>(app) : nullptr;
+}
 
 int CGameApp::OnInit() {
     m_pSingletonTable = CAppFactory::CreateSingletonTable();

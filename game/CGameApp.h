@@ -42,7 +42,9 @@ public:
     static constexpr int kUsageKeyCount = 28;
     static const char* const kUsageKeys[kUsageKeyCount];
 
-    CGameApp() = default;
+    static constexpr uint32_t kClassId = CStringToKey("CGameApp", 0);
+
+    CGameApp() { m_classId = kClassId; }
     // Everything is freed by OnFree; the base destructor finds nothing left.
     ~CGameApp() override;
 
@@ -52,7 +54,7 @@ public:
     void OnSystemEvent(uint32_t id, uint32_t param1, uint32_t param2) override;
     void OnPause() override;
 
-    // The applet's application, or null.
+    // The applet's application, or null when there is none or it is not the game's.
     static CGameApp* GetInstance();
 
     // Handles one event of the listener; mostly the root node's answer. The
@@ -78,7 +80,8 @@ public:
     int GetUpdateCount() const { return m_updateCount; }
     int GetRenderCount() const { return m_renderCount; }
 
-    // Set while a 3D screen has opened the 2D frame itself in this render pass.
+    // Set while the 2D frame of this render pass is open: a screen that finds it
+    // set draws into that frame (and a widget screen closes it when done).
     unsigned char m_renderPassFlag = 0;
 
 private:

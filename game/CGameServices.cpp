@@ -1,5 +1,6 @@
 // The game's side of what the screen framework reads of it.
 #include "game/CGameData.h"
+#include "game/CRK_MenuTools.h"
 #include "game/data/HKHelper.h"
 
 #include "platform/core/CApp.h"
@@ -21,9 +22,9 @@ bool CGameLink::GetScreenSize(int& width, int& height) {
 }
 
 int CGameLink::GetMenuToolImageHeight() {
-    // The menu tools (and their scroll image, resource 769) come with the game's
-    // menus; until then there is no image height to add.
-    return 0;
+    // The border's corner (image 769), whose size the menu tools keep.
+    const CRK_MenuTools* tools = CRK_MenuTools::GetInstance();
+    return tools ? tools->GetBorderCornerHeight() : 0;
 }
 
 int CGameLink::GetLastHuntScore() {

@@ -1,11 +1,20 @@
 #include "game/CRootNode.h"
 
 #include "game/CGameData.h"
+#include "game/CIntroScene.h"
 #include "game/CStandInScene.h"
 
 #include "platform/core/CApplet.h"
 #include "platform/core/ICCore.h"
 #include "platform/media/ICMediaPlayer.h"
+
+namespace {
+
+void ExitApp() {
+    if (CApplet::m_pCore) CApplet::m_pCore->ExitApp(ICCore::EXIT_STATUS_OK);
+}
+
+}  // namespace
 
 CRootNode::~CRootNode() {
     ClearStates();
@@ -33,23 +42,37 @@ int CRootNode::HandleUpdate(int elapsedMs) {
 int CRootNode::OnCreateState(CNode** out, int stateId) {
     *out = nullptr;
     switch (stateId) {
-    case STATE_INTRO: *out = new CStandInScene(); break;
+    case STATE_INTRO: *out = new CIntroScene(); break;
+    case STATE_SHELL: *out = new CStandInScene(); break;
     case STATE_GAME:
-        // The game scene starts in silence.
+        // The game scene starts in silence; the scene itself joins with the hunt.
         if (ICMediaPlayer* player = ICMediaPlayer::GetInstance()) {
             player->Stop(0);
             player->StopVibrate(0);
         }
         break;
-    case STATE_EXIT:
-        if (CApplet::m_pCore) CApplet::m_pCore->ExitApp(ICCore::EXIT_STATUS_OK);
-        break;
+    case STATE_EXIT: ExitApp(); break;
     default: break;
     }
     return 0;
 }
 
-void CRootNode::OnStateInterrupt(int, CNode* node) {
-    // The stand-in scene raises no interrupt.
-    node->ClearInterrupt();
+void CRootNode::OnStateInterrupt(int stateId, CNode* node) {
+    const int interrupt = node->GetInterrupt();
+    switch (stateId) {
+    case STATE_INTRO:
+        ChangeState(interrupt == CNode::INTERRUPT_POSITIVE ? STATE_SHELL : STATE_EXIT, TRANSITION_REPLACE);
+        break;
+    case STATE_SHELL:
+        if (interrupt == SHELL_START_GAME || interrupt == SHELL_START_LEARN_TO_PLAY) {
+            if (CGameData* data = CGameData::GetInstance())
+                data->m_shellMode = interrupt == SHELL_START_GAME ? 0 : 1;
+            ChangeState(STATE_GAME, TRANSITION_REPLACE);
+        } else if (interrupt == SHELL_EXIT) {
+            ExitApp();
+        }
+        break;
+    case STATE_GAME: ChangeState(STATE_SHELL, TRANSITION_REPLACE); break;
+    default: break;
+    }
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The application's root state machine. It embeds the application-wide resource
 // bank and runs, one after another, the intro, the menu shell and the game scene,
-// and asks the platform to exit (states 1-4). Until the intro, the shell and the
-// game scene exist, state 1 is the stand-in scene (the demo world, the test screen
-// and the stand-in menu), which never ends.
+// and asks the platform to exit (states 1-4). Until the game's menu shell exists,
+// the shell state runs the stand-in scene (the demo world, the test screen and
+// the stand-in menu), which never ends; the game scene state makes no node yet.
 #include "game/CResBank.h"
 #include "ui/CStateMachineNode.h"
 
 class CRootNode : public CStateMachineNode {
 public:
     enum { STATE_INTRO = 1, STATE_SHELL = 2, STATE_GAME = 3, STATE_EXIT = 4 };
+    // The shell's answers.
+    enum { SHELL_START_GAME = 1, SHELL_START_LEARN_TO_PLAY = 2, SHELL_EXIT = 3 };
 
     CRootNode() {}
     ~CRootNode() override;

@@ -1,6 +1,5 @@
 #include "game/CStandInScene.h"
 
-#include "game/CGameApp.h"
 #include "game/COptionsMgr.h"
 #include "game/CStandInMenu.h"
 #include "game/CStandInWorld.h"
@@ -8,7 +7,6 @@
 
 #include "graphics/device/ICGraphics.h"
 #include "graphics/render2d/ICGraphics2d.h"
-#include "net/NetStatistic.h"
 #include "platform/core/CApp.h"
 #include "platform/core/CApplet.h"
 #include "platform/media/CMedia.h"
@@ -22,9 +20,6 @@ CStandInScene::~CStandInScene() { Free(); }
 int CStandInScene::Start() {
     CStandInWorld::Load();
     COptionsMgr* options = COptionsMgr::GetInstance();
-    if (NetStatistic* reporter =
-            static_cast<NetStatistic*>(CSingleton::GetFromSingletonTable(SINGLETON_NET_STATISTIC)))
-        reporter->submit(CGameApp::kStatisticsAppId, options && options->GetMusic(), options && options->GetEffects());
     CResourceManager* resources = CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr;
     ICMediaPlayer* player = ICMediaPlayer::GetInstance();
     CResource* music = nullptr;

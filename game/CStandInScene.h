@@ -1,9 +1,8 @@
 #pragma once
-// The scene the root node runs until the game's intro and shell exist: the demo
-// 3D world with its turning camera, the test screen (the test picture and text in
-// each font) over it, and the small stand-in menu. It plays the pack's music loop
-// while the music switch is on, and asks for the statistics upload when it starts,
-// where the game does so after loading its first resource bank.
+// The scene the root node runs in place of the menu shell until the shell
+// exists: the demo 3D world with its turning camera, the test screen (the test
+// picture and text in each font) over it, and the small stand-in menu. It plays
+// the pack's music loop while the music switch is on.
 #include "ui/CNode.h"
 
 class CStandInMenu;

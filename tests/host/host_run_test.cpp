@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "IntroTaps.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
@@ -397,17 +398,27 @@ TEST_F(HostRun, RealModuleRunsHeadlessWithShotsAndAudio) {
 // image stored in tests/host/golden/ with the allowances of a world frame (see
 // support/GoldenImage.h and tests/host/golden/README.md).
 TEST_F(HostRun, RealModuleDrawsTheTestScreen) {
-    for (const char* size : {"480x320", "320x480"}) {
-        SCOPED_TRACE(size);
-        const std::string shots = m_dir.file(std::string("shots-") + size);
-        const CRun run = Run({"--pack", DEMO_PACK_PATH, "--frames", "2", "--size", size, "--shots", shots,
-                              "--shot-every", "2"},
+    const struct {
+        const char* text;
+        int width, height;
+    } sizes[] = {{"480x320", 480, 320}, {"320x480", 320, 480}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.text);
+        // The stand-in's first frame (its second had it been the first screen).
+        const std::string script = m_dir.write(std::string("intro-") + size.text + ".txt",
+                                               intro_taps::Script(size.width, size.height));
+        const std::string shots = m_dir.file(std::string("shots-") + size.text);
+        const std::string frames = std::to_string(intro_taps::Frame(2));
+        const CRun run = Run({"--pack", DEMO_PACK_PATH, "--frames", frames, "--size", size.text, "--shots", shots,
+                              "--shot-every", frames, "--script", script},
                              {}, "");
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::string shot = shots + "/frame-000002.png";
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", intro_taps::Frame(2));
+        const std::string shot = shots + name;
         golden::Image actual;
         ASSERT_TRUE(golden::ReadPng(shot, actual)) << shot;
-        golden::CheckWorld(HOST_GOLDEN_DIR, std::string("test_screen_") + size, actual);
+        golden::CheckWorld(HOST_GOLDEN_DIR, std::string("test_screen_") + size.text, actual);
     }
 }
 

@@ -2,7 +2,7 @@
 // calls it receives (the events reach it as reported, the heap count is exact,
 // the focus check sees a lost picture), and a short soak of the real module:
 // no crash, no sanitizer finding, no leak at exit, and the module's heap at
-// the end close to what it held after start-up.
+// the end close to what it held once the intro was over.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +61,13 @@ struct CHeap {
     bool found = false;
     long long end = 0, startup = 0, destroyed = 0;
 };
+
+// The module's heap of a --heap-every line; -1 when the frame has none.
+long long HeapAtFrame(const std::string& err, int frame) {
+    std::smatch m;
+    const std::regex line("game-host: heap at frame " + std::to_string(frame) + R"(: module (-?\d+) bytes)");
+    return std::regex_search(err, m, line) ? std::stoll(m[1]) : -1;
+}
 
 CHeap Heap(const std::string& err) {
     CHeap heap;
@@ -147,9 +154,13 @@ class HostSoakRealModule : public ::testing::TestWithParam<int> {};
 
 TEST_P(HostSoakRealModule, RunsTheShortSoakCleanly) {
     constexpr int kFrames = 2000;
+    // The intro (logo, splash, loading) is over long before this frame: the
+    // monkey's taps end each of its screens.
+    constexpr int kSettledFrame = 1000;
     constexpr long long kMarginBytes = 64 * 1024;
     TempDir dir;
     const CSoak run = RunHost(dir, "", "--pack '" DEMO_PACK_PATH "' --frames " + std::to_string(kFrames) +
+                                           " --heap-every " + std::to_string(kSettledFrame) +
                                            " --focus-check --shots shots --monkey " + std::to_string(GetParam()));
     // LeakSanitizer stops every thread of the process to scan it at exit. On
     // some machines that stop fails for this run: the sanitizer says so and
@@ -168,7 +179,9 @@ TEST_P(HostSoakRealModule, RunsTheShortSoakCleanly) {
     const CHeap heap = Heap(run.err);
     ASSERT_TRUE(heap.found) << run.err;
     EXPECT_GT(heap.startup, 0);
-    EXPECT_LE(std::llabs(heap.end - heap.startup), kMarginBytes) << run.err;
+    const long long settled = HeapAtFrame(run.err, kSettledFrame);
+    ASSERT_GT(settled, 0) << run.err;
+    EXPECT_LE(std::llabs(heap.end - settled), kMarginBytes) << run.err;
     EXPECT_EQ(heap.destroyed, 0) << run.err;
 }
 

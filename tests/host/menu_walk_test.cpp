@@ -1,8 +1,10 @@
-// game-host runs the real module with a script that walks through the stand-in
-// menu: the menu, a tap on its second item (a text screen names the choice) and a
-// tap on the "Back" softkey (the menu again, the choice still focused). Each
+// game-host runs the real module with a script that taps through the intro and
+// walks through the stand-in menu: the menu, a tap on its second item (a text
+// screen names the choice) and a tap on the "Back" softkey (the menu again, the
+// choice still focused). Each
 // screenshot is compared with tests/host/golden/menu_walk_SHOT_SIZE.png within a
 // few levels per channel; GAME_RECORD_GOLDEN=1 stores them instead.
+#include "IntroTaps.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
@@ -31,14 +33,16 @@ TEST(HostMenuWalk, EachScreenMatchesItsStoredImage) {
         SCOPED_TRACE(size.text);
         TempDir dir;
         // The second item ("Trophies") sits at y = 90 and the "Back" softkey at
-        // the top left of the logical screen.
-        const std::string script = dir.write("walk.txt", "at 300 shot menu\n"
-                                                         "at 400 tap " + At(size, 240, 90) + "\n"
-                                                         "at 800 shot choice\n"
-                                                         "at 900 tap " + At(size, 15, 8) + "\n"
-                                                         "at 1300 shot back\n");
+        // the top left of the logical screen; the times are those of a run that
+        // starts in the stand-in.
+        const auto at = [](int ms) { return "at " + std::to_string(intro_taps::Ms(ms)) + " "; };
+        const std::string script =
+            dir.write("walk.txt", intro_taps::Script(size.width, size.height) + at(300) + "shot menu\n" + at(400) +
+                                      "tap " + At(size, 240, 90) + "\n" + at(800) + "shot choice\n" + at(900) +
+                                      "tap " + At(size, 15, 8) + "\n" + at(1300) + "shot back\n");
+        const std::string frames = std::to_string(intro_taps::Frame(45));
         const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
-                                    "' --data data --frames 45 --size " + std::string(size.text) +
+                                    "' --data data --frames " + frames + " --size " + std::string(size.text) +
                                     " --shots shots --script walk.txt > out.txt 2> err.txt";
         ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::read(dir.file("err.txt"));
         for (const char* shot : {"menu", "choice", "back"}) {

@@ -1,7 +1,8 @@
-// game-host runs the real module on the game's pack: the stand-in loads the pack's 3D
-// world on start and renders it every frame under the 2D screen, in the lower right
+// game-host runs the real module on the game's pack: behind the intro, the stand-in
+// loads the pack's 3D world on start and renders it every frame under the 2D screen, in the lower right
 // that the menu and the test screen's texts leave free. The module's debug log
 // tells that the scene loaded; the screenshot shows the world.
+#include "IntroTaps.h"
 #include "engine3d/scene/SceneBodies.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
@@ -39,9 +40,12 @@ Count CountIn(const golden::Image& image, int x0, int y0, int x1, int y1) {
 
 TEST(HostWorld, TheDemoWorldLoadsAndShowsUnderTheTestScreen) {
     TempDir dir;
+    // The stand-in's 30th frame, behind the intro.
+    dir.write("intro.txt", intro_taps::Script(480, 320));
+    const std::string frame = std::to_string(intro_taps::Frame(30));
     const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
-                                "' --data data --frames 30 --size 480x320 --shots shots --shot-every 30"
-                                " --debug > out.txt 2> err.txt";
+                                "' --data data --frames " + frame + " --size 480x320 --shots shots --shot-every " +
+                                frame + " --script intro.txt --debug > out.txt 2> err.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::read(dir.file("err.txt"));
     const std::string log = TempDir::read(dir.file("err.txt"));
     // The scene resolves without any file beside the pack (its texture is inside
@@ -57,7 +61,7 @@ TEST(HostWorld, TheDemoWorldLoadsAndShowsUnderTheTestScreen) {
     EXPECT_EQ(log.find("world: first frame rendered", rendered + 1), std::string::npos) << log;
 
     golden::Image shot;
-    ASSERT_TRUE(golden::ReadPng(dir.file("shots/frame-000030.png"), shot));
+    ASSERT_TRUE(golden::ReadPng(dir.file("shots/frame-0000" + frame + ".png"), shot));
     ASSERT_EQ(shot.width, 480);
     ASSERT_EQ(shot.height, 320);
     // Below the texts, right of the menu: the ground, lit and textured, and the
@@ -93,8 +97,11 @@ TEST(HostWorld, AWorldThatDoesNotLoadSaysWhyInTheLog) {
     ASSERT_TRUE(mkpack::BuildPack(manifest, CONTENT_DIR, pack)) << pack.error;
     ASSERT_TRUE(mkpack::WriteWholeFile(dir.file("tv7k.big"), pack.pack));
 
-    const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE
-                                "' --pack tv7k.big --data data --frames 2 --debug > out.txt 2> err.txt";
+    // The stand-in loads its world on its first frame, behind the intro.
+    dir.write("intro.txt", intro_taps::Script(480, 320));
+    const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE "' --pack tv7k.big --data data --frames " +
+                                std::to_string(intro_taps::Frame(2)) +
+                                " --script intro.txt --debug > out.txt 2> err.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::read(dir.file("err.txt"));
     const std::string log = TempDir::read(dir.file("err.txt"));
     const size_t answer = log.find("E/KavGame: scene: the Loader answered -8 (0xFFFFFFF8: a section's payload was refused)");

@@ -1,6 +1,6 @@
 // End to end: the module started through its entry points, with the service base
 // URL in the data folder's properties pointing at the local statistics service,
-// posts its statistics when the start has read the properties; the server's
+// posts its statistics when the intro has loaded the first bank; the server's
 // folder holds them. With the server down nothing is lost and the next run sends
 // everything.
 #include "net/NetStatistic.h"
@@ -57,7 +57,9 @@ class StatsModule : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_gl.ok());
-        const std::string packError = WriteModulePack(m_storage);
+        // The game posts its statistics once its first bank has loaded, after the
+        // logo and the splash: an empty bank loads at once.
+        const std::string packError = WriteModulePack(m_storage, "keyset 0x05000100 stored\n");
         ASSERT_TRUE(packError.empty()) << packError;
         InstallHostDoubles();
         const std::string path = m_storage.path();

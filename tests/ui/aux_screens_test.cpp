@@ -279,11 +279,11 @@ TEST_F(ResLoad, ShowsNoBarDuringTheDelayThenLoadsTheBank) {
         EXPECT_FALSE(screen.m_progressWidget.GetVisible());
         screen.HandleUpdate(1);
         EXPECT_TRUE(screen.m_progressWidget.GetVisible());
-        // The bank loads four of its eight resources an update.
+        // The bank loads five of its eight resources in the first update.
         screen.HandleUpdate(20);
-        EXPECT_EQ(screen.m_percent, 50);
+        EXPECT_EQ(screen.m_percent, 62);
         screen.HandleUpdate(20);
-        EXPECT_EQ(screen.m_progressWidget.GetPercent(), 50);
+        EXPECT_EQ(screen.m_progressWidget.GetPercent(), 62);
         EXPECT_EQ(screen.m_percent, 100);
         EXPECT_EQ(screen.GetInterrupt(), 0);
         screen.HandleUpdate(20);

@@ -302,10 +302,10 @@ TEST_F(ModuleTest, TheFrameSetsTheViewportClearsAndRenders) {
     glGetIntegerv(GL_VIEWPORT, box);
     EXPECT_EQ(box[2], 800);
     EXPECT_EQ(box[3], 480);
-    // The start event cleared the device's buffers to transparent black after the
-    // frame's own opaque clear.
-    EXPECT_EQ(s_gl->pixel(10, 10), 0x00000000u);
-    EXPECT_EQ(s_gl->pixel(799, 479), 0x00000000u);
+    // The start event cleared the device's buffers after the frame's own blue
+    // clear, and the intro's first screen (the logo's black) drew over them.
+    EXPECT_EQ(s_gl->pixel(10, 10) & 0xFFFFFF00u, 0x00000000u);
+    EXPECT_EQ(s_gl->pixel(799, 479) & 0xFFFFFF00u, 0x00000000u);
     // The start event started the executor, so the first frame already rendered;
     // the render leaves the scissor on the render target's (logical) size.
     glGetIntegerv(GL_SCISSOR_BOX, box);
