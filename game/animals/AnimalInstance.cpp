@@ -261,6 +261,10 @@ bool AnimalInstance::Read(JDataInputStream& in) {
     m_specialZone = in.readByte() != 0 ? 1 : 0;
     m_killTime = in.readInt();
     const int32_t length = in.readInt();
+    if (length < 0) {
+        RecordStream::Abandon(in);
+        return false;
+    }
     if (!RecordStream::Need(in, static_cast<int64_t>(length) + tail)) return false;
     np_free(m_replay);
     m_replay = nullptr;
