@@ -36,6 +36,8 @@ const A::Species kAntelope = {A::ANIMAL_ANTELOPE,            0x030003F8, -1, {60
 const A::Species kTurkey = {A::ANIMAL_TURKEY,           0x030002C5, -1, {90, 120, 130, 150, 280},
                             {110, 210, 250, 280, 300}, {1, 2, 3, 3, 3}, 0x21FF03F2, -1, true};
 
+const A::Species* const kSpecies[] = {&kDeer, &kMoose, &kBear, &kBlackBear, &kBigHorn, &kAntelope, &kTurkey};
+
 // Weights are drawn in tenths of a unit.
 const int kWeightTenths = 10;
 const int kFixedOne = 4096;
@@ -66,6 +68,11 @@ int32_t GetLittleEndian(const unsigned char* at) {
 int CurrentCoverScores() { return 0; }
 
 }  // namespace
+
+const AnimalInstance::Species* AnimalInstance::GetSpecies(int type) {
+    const int count = static_cast<int>(sizeof kSpecies / sizeof kSpecies[0]);
+    return type >= 0 && type < count ? kSpecies[type] : nullptr;
+}
 
 AnimalInstance::AnimalInstance(const Species& species, int category, int id)
     : m_species(species),

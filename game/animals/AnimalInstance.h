@@ -67,6 +67,8 @@ public:
     AnimalInstance& operator=(const AnimalInstance&) = delete;
 
     static bool IsValidCategory(int category) { return category >= 0 && category < CATEGORY_COUNT; }
+    // The tables of the kinds the game makes (0 deer to 6 turkey); null for others.
+    static const Species* GetSpecies(int type);
 
     void Serialize(DataOutputStream& out) override;
     void DeSerialize(JDataInputStream& in) override { Read(in); }
