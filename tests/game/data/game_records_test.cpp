@@ -97,6 +97,23 @@ TEST_F(GameRecords, ARunningTripReadsAndWritesItsLayout) {
     EXPECT_STREQ(text, "map state bytes");
     EXPECT_EQ(Written(day), bytes);
 
+    // The quick-game and learn-to-play records (never saved) write the basic part
+    // and the round counter.
+    for (CRK_QuickGameData* quick : {&player.GetQuickGameData(), &player.GetLearnToPlayData()}) {
+        quick->SetLocation(3);
+        quick->SetDifficulty(2);
+        quick->SetCamera(1);
+        quick->StartGame();
+        quick->SetRoundCounter(2);
+        quick->GetAnimalsData().PasteAnimal(AnimalDescriptor{4, 3});
+        const std::string written = Written(*quick);
+        CRK_PlayerData other;
+        EXPECT_EQ(Read(other.GetQuickGameData(), written), 0);
+        EXPECT_EQ(other.GetQuickGameData().GetRoundCounter(), 2);
+        EXPECT_EQ(other.GetQuickGameData().GetAnimalsData().GetAnimals().size(), 1);
+        EXPECT_EQ(Written(other.GetQuickGameData()), written);
+    }
+
     // The map state is read as the map's own version whatever the file's.
     CRK_PlayerData older;
     EXPECT_EQ(Read(older.GetGameDayData(), bytes, 13), 0);
