@@ -17,6 +17,8 @@ AnimalBPProps::AnimalBPProps(int resourceId) : m_escapeRoutine(-1), m_routineDig
 AnimalBPProps::~AnimalBPProps() { delete m_pConfig; }
 
 void AnimalBPProps::init(int resourceId) {
+    delete m_pConfig;
+    m_pConfig = nullptr;
     CResourceManager* manager = CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr;
     const unsigned handle = static_cast<unsigned>(resourceId);
     CResource* resource = nullptr;
@@ -30,11 +32,7 @@ void AnimalBPProps::init(int resourceId) {
     manager->ReleaseResource(handle);
 }
 
-void AnimalBPProps::ChangeScript(int resourceId) {
-    delete m_pConfig;
-    m_pConfig = nullptr;
-    init(resourceId);
-}
+void AnimalBPProps::ChangeScript(int resourceId) { init(resourceId); }
 
 void AnimalBPProps::SetEscapeRoutine(int routine) {
     m_escapeRoutine = routine;

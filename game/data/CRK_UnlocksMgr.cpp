@@ -119,6 +119,11 @@ CRK_UnlocksMgr::CRK_UnlocksMgr() { Init(); }
 CRK_UnlocksMgr::~CRK_UnlocksMgr() { CleanUp(); }
 
 void CRK_UnlocksMgr::Init() {
+    BuildGraph();
+    InitWeaponList();
+}
+
+void CRK_UnlocksMgr::BuildGraph() {
     CleanUp();
     const ConfigReader config(ConfigReader::kMainConfigResourceId);
     for (const UnlockInfo& info : kUnlockTable)
@@ -131,7 +136,6 @@ void CRK_UnlocksMgr::Init() {
                 if (kUnlockTable[i].next[n] >= 0)
                     m_unlocks.elementAt(i)->SetNextUnlock(n, m_unlocks.elementAt(kUnlockTable[i].next[n]));
     }
-    InitWeaponList();
 }
 
 void CRK_UnlocksMgr::DeleteWeapons() {
@@ -236,10 +240,14 @@ void CRK_UnlocksMgr::Serialize(DataOutputStream& out) {
 }
 
 void CRK_UnlocksMgr::DeSerialize(JDataInputStream& in) {
-    Init();
+    // The weapon list is made once the points are known.
+    BuildGraph();
     int count = V13_UNLOCK_COUNT;
     if (in.getVersion() > 13) {
-        if (!RecordStream::Need(in, 1)) return;
+        if (!RecordStream::Need(in, 1)) {
+            InitWeaponList();
+            return;
+        }
         count = static_cast<unsigned char>(in.readByte());
     }
     if (RecordStream::Need(in, 4LL * count)) {

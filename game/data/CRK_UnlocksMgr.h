@@ -105,6 +105,8 @@ public:
     void DeSerialize(JDataInputStream& in) override;
 
 private:
+    // The sixteen levels with nothing earned, linked; no weapons.
+    void BuildGraph();
     void DeleteWeapons();
 
     Vector<CRK_Unlocks*> m_unlocks;

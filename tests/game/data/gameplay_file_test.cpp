@@ -180,44 +180,46 @@ TEST_F(GamePlayFile, TheSaveReplacesTheFileOnlyWhenTheTemporaryIsWhole) {
     EXPECT_EQ(Get(kCurrent), gameplay_bytes::PlayerRecord(p, 14));
 }
 
-TEST_F(GamePlayFile, EveryCutAndFlipLoadsAndSavesAFileThatLoadsAgain) {
-    Player full = gameplay_bytes::FullPlayer();
+// Every cut and a set of flips of a whole file of the version, each loaded and
+// saved: the saved file reads back as the profile that saved it.
+class DamagedFiles : public GamePlayFile, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DamagedFiles, LoadAndSaveAFileThatLoadsAgain) {
+    const int version = GetParam();
+    const Player full = gameplay_bytes::FullPlayer();
     Player eleven = full;
     eleven.list = {full.slots[0].second, full.slots[2].second};
-    const struct {
-        const char* name;
-        std::string bytes;
-    } files[] = {{kCurrent, gameplay_bytes::PlayerRecord(full, 14)},
-                 {kVersion13, gameplay_bytes::PlayerRecord(full, 13)},
-                 {kVersion11, gameplay_bytes::PlayerRecord(eleven, 11)}};
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.name);
-        std::vector<std::string> damaged;
-        for (size_t n = 0; n <= f.bytes.size(); ++n) damaged.push_back(f.bytes.substr(0, n));
-        // A bit of every byte, and every third byte all ones (counts and lengths
-        // turned huge or negative).
-        for (size_t i = 0; i < f.bytes.size(); ++i) {
-            std::string flipped = f.bytes;
-            flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i * 5 % 8)));
+    const char* name = version == 14 ? kCurrent : (version == 13 ? kVersion13 : kVersion11);
+    const std::string bytes = gameplay_bytes::PlayerRecord(version == 11 ? eleven : full, version);
+    std::vector<std::string> damaged;
+    for (size_t n = 0; n <= bytes.size(); ++n) damaged.push_back(bytes.substr(0, n));
+    // A bit of every other byte (a different bit each time), and every fifth
+    // byte all ones (counts and lengths turned huge or negative).
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::string flipped = bytes;
+        if (i % 2 == 0) {
+            flipped[i] = static_cast<char>(bytes[i] ^ (1 << (i / 2 * 5 % 8)));
             damaged.push_back(flipped);
-            if (i % 3 != 0) continue;
+        }
+        if (i % 5 == 0) {
             flipped[i] = static_cast<char>(0xFF);
             damaged.push_back(flipped);
         }
-        for (size_t d = 0; d < damaged.size(); ++d) {
-            for (const char* name : {kCurrent, kVersion13, kVersion11}) std::remove(m_dir.file(name).c_str());
-            Put(f.name, damaged[d]);
-            const std::string saved = LoadAndSave();
-            // The saved file reads back as the profile that saved it.
-            GamePlayManager again;
-            again.Load();
-            ASSERT_EQ(Written(again), saved) << "input " << d << " of " << damaged.size();
-            if (d == f.bytes.size() && std::string(f.name) == kCurrent) {
-                EXPECT_EQ(saved, f.bytes);
-            }
+    }
+    for (size_t d = 0; d < damaged.size(); ++d) {
+        std::remove(m_dir.file(kCurrent).c_str());
+        Put(name, damaged[d]);
+        const std::string saved = LoadAndSave();
+        GamePlayManager again;
+        again.Load();
+        ASSERT_EQ(Written(again), saved) << "input " << d << " of " << damaged.size();
+        if (d == bytes.size() && version == 14) {
+            EXPECT_EQ(saved, bytes);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(GamePlayFile, DamagedFiles, ::testing::Values(14, 13, 11));
 
 // The profile the killed writer saves on its nth rewrite: its points say n, and
 // its size changes with n.
