@@ -1,6 +1,10 @@
 // game_fuzz_seeds TARGET OUTDIR: the seed corpus of the game's readers' fuzz
 // targets: valid record images of each size with their checksums (and the
-// option target's choice of file in the last byte), and small tuning files.
+// option target's choice of file in the last byte), small tuning files, the
+// tuning files of each reader, and game-play files of each version written from
+// their layout (the last byte picks the reader or the file).
+#include "game/data/GameplayBytes.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -69,6 +73,36 @@ int main(int argc, char** argv) {
                  {"quoted", "NAME = \"two words\nand a line\" NEXT = -3"},
                  {"shifted", "A 1 B = 2"},
                  {"open-quote", "A = \"no end"}};
+    } else if (target == "fuzz_gameplay_file") {
+        using namespace gameplay_bytes;
+        const Player full = FullPlayer();
+        Player eleven = full;
+        eleven.list = {full.slots[0].second, full.slots[2].second, full.slots[6].second};
+        const std::string current = PlayerRecord(full, 14);
+        seeds = {{"current", current + '\0'},
+                 {"version13", PlayerRecord(full, 13) + '\1'},
+                 {"version11", PlayerRecord(eleven, 11) + '\2'},
+                 {"fresh", PlayerRecord(Player(), 14) + '\0'},
+                 {"cut", current.substr(0, current.size() / 2) + '\0'}};
+    } else if (target == "fuzz_tuning_files") {
+        const std::string weapon =
+            "EFFECTIVE_RANGE = 200\nSCOPE_ATTACHMENT = 1\nRATE_OF_FIRE_MS = 300\nNUM_OF_SHOTS = 2\n"
+            "SPEED_TYPE = 2\nWANDER_AMOUNT = 15\nDIFFICULTY_BONUS = 75\nWANDER_TIME_X_MS = 1200\n"
+            "WANDER_TIME_Y_MS = 900\nRELOAD_SOUND_DELAY_MS = 500\nRELOAD_TIME_MS = 2000\n";
+        std::string config;
+        for (const char* location : {"AMERICAN_MIDWEST", "NORTHERN_EUROPE", "WESTERN_RUSSIA", "MEXICO"})
+            for (const char* level : {"R", "S", "V", "M"}) {
+                config += std::string("POINTS_TO_UNLOCK_") + location + "_" + level + " = 2500\n";
+                config += std::string("DIFF_MUL_") + location + "_" + level + " = 90\n";
+            }
+        seeds = {{"rifle", weapon + '\0'},
+                 {"bow", weapon + static_cast<char>(3)},
+                 {"blow-gun", weapon + static_cast<char>(9)},
+                 {"main", config + static_cast<char>(10)},
+                 {"spawn", "DEERS_COUNT = 10\nMOOSES_COUNT = 2\nBEARS_COUNT = 1\nBIG_HORNS_COUNT = 3\n"
+                           "ANIMALS_IN_GROUP_MIN = 2\nANIMALS_IN_GROUP_MAX = 6\nANIMALS_WEIGHT_RANGE = 2\n" + std::string(1, 11)},
+                 {"script", "min_idle_time_ms = 1500\nmax_idle_time_ms = 4000\ndummy_normal_01 = a\n"
+                            "dummy_normal_anim_01 = run\ndummy_hited_01 = hit\ndummy_hited_anim_01 = limp\n" + std::string(1, 12)}};
     } else {
         std::fprintf(stderr, "game_fuzz_seeds: no seeds for %s\n", target.c_str());
         return 1;

@@ -574,6 +574,16 @@ CRK_PlayerData* GetPlayerData() {
     return manager ? &manager->GetPlayerData() : nullptr;
 }
 
+CRK_BasicGameData* GetGameData() {
+    GamePlayManager* manager = HKHelper::GetGamePlayManager();
+    return manager ? &manager->GetGameData() : nullptr;
+}
+
+CRK_UnlocksMgr* GetUnlockMgr() {
+    CRK_PlayerData* player = GetPlayerData();
+    return player ? &player->GetUnlockMgr() : nullptr;
+}
+
 bool UseBilinearFiltering() {
     const HKHelper* helper = HKHelper::GetInstance();
     return helper && helper->IsBilinear();

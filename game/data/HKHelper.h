@@ -168,5 +168,8 @@ private:
 // The current game's type and records, through the game context.
 int GetGameType();
 CRK_PlayerData* GetPlayerData();
+// The record of the current game type, and the player's unlock graph.
+CRK_BasicGameData* GetGameData();
+CRK_UnlocksMgr* GetUnlockMgr();
 // True while an image asking for bilinear filtering is being loaded.
 bool UseBilinearFiltering();

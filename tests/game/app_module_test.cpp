@@ -9,6 +9,7 @@
 #include "game/COptionsMgr.h"
 #include "game/CRootNode.h"
 #include "game/CSaveGameMgr.h"
+#include "game/animals/AnimalInstance.h"
 #include "game/data/CRK_PlayerData.h"
 #include "game/data/HKHelper.h"
 #include "RecordFiles.h"
@@ -59,8 +60,14 @@ class GameModule : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_gl.ok());
+        // Every level of the unlock graph needs points (a threshold of 0 is met
+        // from the start).
+        std::string thresholds;
+        for (const char* location : {"AMERICAN_MIDWEST", "NORTHERN_EUROPE", "WESTERN_RUSSIA", "MEXICO"})
+            for (const char* level : {"R", "S", "V", "M"})
+                thresholds += std::string("POINTS_TO_UNLOCK_") + location + "_" + level + " = 5000\\n";
         const std::string packError =
-            WriteModulePack(m_storage, "resource 0x03000308 CBinary str=\"POINTS_TO_UNLOCK_MEXICO_M = 5000\\n\"\n");
+            WriteModulePack(m_storage, "resource 0x03000308 CBinary str=\"" + thresholds + "\"\n");
         ASSERT_TRUE(packError.empty()) << packError;
         InstallHostDoubles();
         const std::string path = m_storage.path();
@@ -220,22 +227,35 @@ TEST_F(GameModule, TheExitRecordsTheUsageCountersInTableOrder) {
     Start();
     CRK_PlayerData* player = GetPlayerData();
     ASSERT_NE(player, nullptr);
-    // Trophies in the moose and the ninth slot, and a value in each group.
-    player->m_trophyPresent[1] = 1;
-    player->m_trophyScores[1] = 870;
-    player->m_trophyPresent[8] = 1;
-    player->m_trophyScores[8] = -5;
-    player->m_skillLevels[CRK_PlayerData::SKILL_TRACKING] = 4;
-    player->m_points = 35000;
-    player->m_unlockedLevels[2] = 3;
-    player->m_weaponCounters[3] = 42;
-    player->m_usageCounters[CRK_PlayerData::COUNTER_TRIPS_FAILED] = 6;
+    // Trophies in the moose and the turkey slot: one killed by a body shot, one by
+    // a vital shot.
+    MooseInstance moose(2, 7);
+    moose.Shot(100, false);
+    TurkeyInstance turkey(1, 8);
+    turkey.Shot(100, true);
+    Vector<AnimalInstance*> day;
+    day.addElement(&moose);
+    day.addElement(&turkey);
+    player->UpdateTrophys(day);
+    int mooseScore = 0, turkeyScore = 0;
+    ASSERT_TRUE(player->GetTrophyScore(1, mooseScore));
+    ASSERT_TRUE(player->GetTrophyScore(6, turkeyScore));
+    // Tracking bought up to level 4 (15 skill points), 3 skill points left.
+    player->AddEarnedPoints(15 * 10000 + 35000);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(player->BuySkillLevel(CRK_PlayerData::SKILL_TRACKING));
+    // Northern Europe S opens Western Russia R; its R and S open its S and V, and
+    // its S Mexico R.
+    CRK_UnlocksMgr& unlocks = player->GetUnlockMgr();
+    for (const auto& level : {std::make_pair(1, 1), std::make_pair(2, 0), std::make_pair(2, 1)})
+        unlocks.AddPoints(1000000, level.first, level.second);
+    for (int i = 0; i < 42; ++i) player->IncWeaponCounter(3);
+    for (int i = 0; i < 6; ++i) player->IncUsageCounter(CRK_PlayerData::COUNTER_TRIPS_FAILED);
     COptionsMgr::GetInstance()->SetFireButtonMode(1);
     ASSERT_EQ(JNILink_destroy(), 0);
 
-    std::vector<std::pair<std::string, std::string>> expected = {{"tv7k.trophyMoose", "870"},
-                                                                  {"tv7k.trophyVultures", "-5"}};
-    const std::vector<std::string> values = {"0", "0", "0", "4",  "3", "1", "0", "3", "0", "0",
+    std::vector<std::pair<std::string, std::string>> expected = {{"tv7k.trophyMoose", std::to_string(mooseScore)},
+                                                                  {"tv7k.trophyTurkey", std::to_string(turkeyScore)}};
+    const std::vector<std::string> values = {"0", "0", "0", "4",  "3", "1", "0", "3", "1", "0",
                                              "0", "0", "42", "0", "0", "0", "0", "0", "0", "0",
                                              "0", "0", "0",  "0", "0", "6", "1", "1"};
     for (int i = 0; i < CGameApp::kUsageKeyCount; ++i) expected.emplace_back(CGameApp::kUsageKeys[i], values[i]);

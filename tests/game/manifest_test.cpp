@@ -7,9 +7,14 @@
 #include "game/CStandInScene.h"
 #include "game/CStandInWorld.h"
 #include "game/CTestScreen.h"
+#include "game/animals/AnimalInstance.h"
+#include "game/data/CAchievements.h"
+#include "game/data/CRK_PlayerData.h"
 #include "game/data/ConfigReader.h"
+#include "game/data/GamePlayManager.h"
 #include "game/data/GameResources.h"
 #include "game/hunt/ParticleSystem.h"
+#include "game/hunt/Weapon.h"
 
 #include "graphics/render2d/CResourceRenderSurface.h"
 #include "platform/resource/CAppProperties.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +81,44 @@ std::vector<Named> NamedByTheGame() {
     for (uint32_t id : GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES) add(id, DATA, "trip map mask");
     for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES)
         for (uint32_t id : pair) add(id, IMAGE, "equipment image");
+    // The weapons: tuning, pictures, bullets and names.
+    for (int t = 0; t < Weapon::WEAPON_TYPE_COUNT; ++t) {
+        const std::string weapon = "weapon " + std::to_string(t);
+        add(Weapon::WEAPON_TYPE_2_CFG_RES_ID[t], DATA, weapon + " tuning");
+        for (int id : Weapon::WEAPON_TYPE_2_IMAGE_RES_ID[t]) add(static_cast<uint32_t>(id), IMAGE, weapon + " picture");
+        add(Weapon::WEAPON_TYPE_2_BULLET_ON_IMAGE_RES_ID[t], IMAGE, weapon + " bullet");
+        add(Weapon::WEAPON_TYPE_2_BULLET_OFF_IMAGE_RES_ID[t], IMAGE, weapon + " spent bullet");
+        add(Weapon::WEAPON_TYPE_2_NAME_RES_ID[t], TEXT, weapon + " name");
+    }
+    // The game in progress: spawn files, the bonus round's scenes, aiming images
+    // and the names of locations, difficulties and equipment.
+    for (int id : GamePlayManager::LOCATION_DESCRIPTION_RES_ID) add(static_cast<uint32_t>(id), DATA, "spawn file");
+    for (int id : GamePlayManager::BONUS_ROUND_MEXICO_RES_ID) add(static_cast<uint32_t>(id), DATA, "bonus round scene");
+    for (const auto& area : GamePlayManager::BONUS_ROUND_AREA_RES_ID)
+        for (int id : area) add(static_cast<uint32_t>(id), DATA, "bonus round scene");
+    for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
+                              GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
+        for (int i = 0; i < 3; ++i) add(static_cast<uint32_t>(images[i]), IMAGE, "aiming image");
+    for (const int* texts : {GamePlayManager::LOCATION_NAME_RES_ID, GamePlayManager::LOCATION_DISPLAY_NAME_RES_ID,
+                             GamePlayManager::DIFFICULTY_NAME_RES_ID, GamePlayManager::DIFFICULTY_DISPLAY_NAME_RES_ID})
+        for (int i = 0; i < 4; ++i) add(static_cast<uint32_t>(texts[i]), TEXT, "location or difficulty name");
+    for (int id : GamePlayManager::EQUIPMENT_NAME_RES_ID) add(static_cast<uint32_t>(id), TEXT, "equipment name");
+    // Progress: achievements and skills.
+    for (int id : CAchievements::ACHIEVEMENTS_NAMES_RES_IDS) add(static_cast<uint32_t>(id), TEXT, "achievement name");
+    for (int id : CAchievements::ACHIEVEMENTS_DESCRS_RES_IDS) add(static_cast<uint32_t>(id), TEXT, "achievement text");
+    for (int id : CRK_PlayerData::SKILLS_NAME) add(static_cast<uint32_t>(id), TEXT, "skill name");
+    for (int id : CRK_PlayerData::SKILLS_DESCRIPTION) add(static_cast<uint32_t>(id), TEXT, "skill text");
+    // The animals: their clips and the words of their descriptions.
+    for (int type = 0; AnimalInstance::GetSpecies(type); ++type) {
+        const AnimalInstance::Species& s = *AnimalInstance::GetSpecies(type);
+        const std::string animal = "animal " + std::to_string(type);
+        add(static_cast<uint32_t>(s.animationsFile), DATA, animal + " animations");
+        if (s.category0AnimationsFile >= 0) add(static_cast<uint32_t>(s.category0AnimationsFile), DATA, animal + " animations");
+        add(static_cast<uint32_t>(s.shortDescription), TEXT, animal + " name");
+        if (s.category0ShortDescription >= 0) add(static_cast<uint32_t>(s.category0ShortDescription), TEXT, animal + " name");
+    }
+    add(AnimalInstance::kWeightUnitText, TEXT, "weight unit");
+    add(AnimalInstance::kAntlerPointsText, TEXT, "antler points");
     return ids;
 }
 
@@ -91,6 +135,17 @@ std::set<uint32_t> Awaited() {
     // The American Midwest's camera spots (kind 3, its nine area and weather
     // entries) are in the pack.
     for (int entry = 0; entry < 9; ++entry) ids.erase(GameResources::LOCATION_RESOURCES[3 * 36 + entry]);
+    // The aiming images come with the hunt's art; the bonus round's scenes and the
+    // animals' clips with theirs.
+    for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
+                              GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
+        ids.insert(images, images + 3);
+    ids.insert(std::begin(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID), std::end(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID));
+    for (const auto& area : GamePlayManager::BONUS_ROUND_AREA_RES_ID) ids.insert(std::begin(area), std::end(area));
+    for (int type = 0; AnimalInstance::GetSpecies(type); ++type) {
+        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->animationsFile));
+        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->category0AnimationsFile));
+    }
     return ids;
 }
 
@@ -148,12 +203,15 @@ TEST_F(GamePack, HoldsEveryIdTheGameNamesWithItsKind) {
 // The chosen ids stay clear of one another in the 15 bits the pack looks up, so
 // that no two of the game's resources fall on one record.
 TEST(GameResourceIds, TheTablesIdsDoNotShareAPackId) {
-    std::set<uint32_t> seen;
+    // Tables may name one resource twice (a weapon's picture with and without the
+    // scope); two different ids on one pack id would be one record.
+    std::map<uint32_t, uint32_t> seen;
     for (const Named& n : NamedByTheGame()) {
         // A text's id lies in its locale's aggregate, apart from the pack's own ids.
         if ((n.id & CResourceManager::HANDLE_AGGREGATE_MEMBER) != 0) continue;
         const uint32_t packId = n.id & CResourceManager::HANDLE_ID_MASK;
-        EXPECT_TRUE(seen.insert(packId).second) << n.where << " " << Hex(n.id) << " shares pack id " << packId;
+        const auto found = seen.emplace(packId, n.id);
+        EXPECT_EQ(found.first->second, n.id) << n.where << " " << Hex(n.id) << " shares pack id " << packId;
     }
 }
 
