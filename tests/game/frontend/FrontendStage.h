@@ -199,8 +199,9 @@ public:
 
 class FrontendStage {
 public:
-    // Fonts 0-4 of these heights.
-    explicit FrontendStage(std::vector<int> fontHeights = {20, 14, 16, 18, 12}, int w = 480, int h = 320)
+    // Fonts 0-4 of these heights; the extra manifest lines join the pack.
+    explicit FrontendStage(std::vector<int> fontHeights = {20, 14, 16, 18, 12}, int w = 480, int h = 320,
+                           const std::string& extraManifest = "")
         : env(w, h), executor(env.device().app()) {
         media_test::InstallHost();
         std::string manifest;
@@ -238,6 +239,7 @@ public:
                     Hex32(kFirstBankText + 1) + " " + Hex32(kMissingKey) + " " + Hex32(kFirstBankText + 2) + "\n";
         manifest += "keyset " + Hex32(kImageBank) + " stored 777 1500\n";
         manifest += "resource " + Hex32(kNotABank) + " text/plain str=\"no keys\"\n";
+        manifest += extraManifest;
         manifest += "aggregate 0x0001 CAggregateResource\n";
         for (const auto& text : Texts()) manifest += "member " + Hex32(text.first) + " text/plain str=\"" + text.second + "\"\n";
         manifest += "end\nlocale en English 0x0001\n";
