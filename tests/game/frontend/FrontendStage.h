@@ -4,9 +4,9 @@
 // executor that delivers posted answers, and a pack made by mkpack's builder in a
 // temporary folder: the five game fonts made to chosen heights (every character 8
 // pixels wide), every front-end image as a plain PNG of the size the widgets lay
-// out for, the texts the screens show, the click sound and the banks the tests
-// load, and a data folder of its own. The font manager, the sound manager and the
-// menu tools are the game's own.
+// out for, the texts the screens show, the click and the bonus round's summary
+// sound, the banks the tests load, and a data folder of its own. The font
+// manager, the sound manager and the menu tools are the game's own.
 #include "UiTestSupport.h"
 #include "support/MediaFixture.h"
 #include "support/OpenPack.h"
@@ -96,7 +96,14 @@ inline std::vector<std::pair<uint32_t, std::string>> Texts() {
             {0x21FF015F, "Reset"},      {0x21FF0231, "Data reset."},  {0x21FF04B7, "Hit"},
             {0x21FF0132, "Note"},       {0x21FF04F8, "Killed"},       {0x21FF0349, "Tagged"},
             {0x21FF0520, "Weight"},     {0x21FF034D, "kg"},           {0x21FF02E3, "Antlers"},
-            {0x21FF04EB, "pts"}};
+            {0x21FF04EB, "pts"},
+            // The shot summary: captions, labels, a location, a difficulty and the
+            // animals it lists.
+            {0x21FF048F, "Hunt Results"}, {0x21FF0252, "Bonus Round"}, {0x21FF04FC, "Quick Hunt Results"},
+            {0x21FF01A2, "Results"},      {0x21FF0404, "No kills"},    {0x21FF049B, "Wounded"},
+            {0x21FF024D, "Total"},        {0x21FF047C, "Russia"},      {0x21FF024B, "Sportsman"},
+            {0x21FF052C, "Buck"},         {0x21FF0531, "Doe"},         {0x21FF02A8, "Moose"},
+            {0x21FF04B2, "Bear"}};
 }
 
 // Banks of the pack.
@@ -228,6 +235,9 @@ public:
         // The click: raw PCM that never ends, as nothing mixes here.
         manifest += "resource " + Hex32(CRK_SoundManager::SOUND_TO_RESOURCE_REFLECTION[kClick]) +
                     " audio/basic hex=" + std::string(512, '1') + "\n";
+        // The bonus round's summary sound, alike.
+        manifest += "resource " + Hex32(CRK_SoundManager::SOUND_TO_RESOURCE_REFLECTION[kBonusSummary]) +
+                    " audio/basic hex=" + std::string(512, '1') + "\n";
         std::string twelve;
         for (int i = 0; i < kBankTexts; ++i) {
             manifest += "resource " + Hex32(kFirstBankText + i) + " text/plain str=\"t" + std::to_string(i) + "\"\n";
@@ -279,7 +289,8 @@ public:
     bool ok() const { return error.empty(); }
 
     // The clicks started so far: every sound the player was asked to play in this
-    // test is the click, and none of them ends.
+    // test is the click (unless it showed a bonus round's summary), and none of
+    // them ends.
     int Clicks() const {
         int n = 0;
         for (uint32_t id = 1; id < 200; ++id)
@@ -308,6 +319,7 @@ public:
     }
 
     static constexpr int kClick = 42;
+    static constexpr int kBonusSummary = 37;
 
     std::string error;
     DataFolder data;

@@ -1,13 +1,20 @@
 // The score pop-up on the real 2D renderer: its timing (fully in at 250 ms,
 // leaving at 2250 ms, hidden at 2500 ms), the bottom edge for every pop-up after
-// a plain-text one, and what each kind of caption shows.
+// a plain-text one, what each kind of caption shows, and what it reads of an
+// animal's record.
 #include "FrontendStage.h"
+
+#include "../data/GameplayBytes.h"
+#include "game/animals/AnimalInstance.h"
+#include "game/data/CRK_AnimalsData.h"
+#include "platform/resource/JDataInputStream.h"
 
 #include "game/frontend/CRK_FrontendUtil.h"
 #include "game/frontend/CRK_ScoreWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -118,4 +125,34 @@ TEST_F(ScoreWidget, EachCaptionShowsItsTexts) {
     buck.buck = false;
     CRK_ScoreWidget::GetScoreText(line, buck);
     EXPECT_STREQ(line.GetBuffer(), "Weight 250.5kg");
+}
+
+TEST_F(ScoreWidget, ReadsTheAnimalsNameWeightAndABucksAntlers) {
+    const struct {
+        int type, category;
+        const char* killed;
+        const char* score;
+    } cases[] = {
+        {0, 2, "Killed: Buck", "Weight 250.5kg Antlers 11pts"},
+        {0, 0, "Killed: Doe", "Weight 250.5kg"},
+        {1, 3, "Killed: Moose", "Weight 250.5kg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.killed);
+        gameplay_bytes::Animal a;
+        a.type = c.type;
+        a.category = c.category;
+        a.weight = 250 * 4096 + 2048;
+        a.antlers = 11;
+        std::unique_ptr<AnimalInstance> record(CRK_AnimalsData::CreateAnimal(AnimalDescriptor{a.type, a.category}, 1));
+        ASSERT_NE(record, nullptr);
+        const std::string bytes = gameplay_bytes::Record(a);
+        JDataInputStream in(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), 14);
+        ASSERT_TRUE(record->Read(in));
+        CRK_ScoreWidget widget(250);
+        widget.show(record.get(), CRK_ScoreWidget::CAPTION_KILLED, nullptr);
+        EXPECT_STREQ(widget.getTitle(), c.killed);
+        widget.show(record.get(), CRK_ScoreWidget::CAPTION_ALREADY_TAGGED, nullptr);
+        EXPECT_STREQ(widget.getBody(), c.score);
+    }
 }
