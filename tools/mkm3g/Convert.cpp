@@ -209,6 +209,7 @@ public:
         // nothing references would come out of the load as a further root.
         m_imageOfMaterial.assign(m_scene->mNumMaterials, 0);
         m_appearances.assign(m_scene->mNumMaterials, 0);
+        m_colouredAppearances.assign(m_scene->mNumMaterials, 0);
         std::vector<bool> used(m_scene->mNumMaterials, false);
         for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
             if (m_scene->mMeshes[i]->mMaterialIndex < m_scene->mNumMaterials) used[m_scene->mMeshes[i]->mMaterialIndex] = true;
@@ -500,7 +501,9 @@ private:
         return m_fog;
     }
 
-    uint32_t Appearance(unsigned index, uint32_t image) {
+    // The material's appearance; `tracking` for meshes with vertex colours,
+    // whose material takes its diffuse and ambient colour from them.
+    uint32_t Appearance(unsigned index, uint32_t image, bool tracking) {
         const aiMaterial* mat = m_scene->mMaterials[index];
         aiString nameStr;
         mat->Get(AI_MATKEY_NAME, nameStr);
@@ -520,7 +523,7 @@ private:
         m.Byte(ColorByte(diffuse.r)).Byte(ColorByte(diffuse.g)).Byte(ColorByte(diffuse.b)).Byte(ColorByte(diffuse.a));
         m.Byte(ColorByte(emissive.r)).Byte(ColorByte(emissive.g)).Byte(ColorByte(emissive.b));
         m.Byte(ColorByte(specular.r)).Byte(ColorByte(specular.g)).Byte(ColorByte(specular.b));
-        m.Float32(shininess).Boolean(false);
+        m.Float32(shininess).Boolean(tracking);
         const uint32_t material = Add(kMaterial, m.Take());
         uint32_t texture = 0;
         if (image) {
@@ -611,6 +614,7 @@ private:
         };
         const uint32_t positions = positionArray(mesh->mVertices);
         const uint32_t normals = mesh->mNormals ? normalArray(mesh->mNormals) : 0;
+        const uint32_t colours = mesh->mColors[0] ? ColourArray(mesh) : 0;
 
         uint32_t texcoords = 0;
         float tbias[2] = {0, 0}, tscale = 1;
@@ -646,7 +650,7 @@ private:
         Object3DPart(vb, 0);
         vb.Byte(255).Byte(255).Byte(255).Byte(255);
         vb.Ref(positions).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(usedScale);
-        vb.Ref(normals).Ref(0).UInt32(texcoords ? 1 : 0);
+        vb.Ref(normals).Ref(colours).UInt32(texcoords ? 1 : 0);
         if (texcoords) vb.Ref(texcoords).Float32(tbias[0]).Float32(tbias[1]).Float32(0.0f).Float32(tscale);
         vertexBuffer = Add(kVertexBuffer, vb.Take());
 
@@ -681,6 +685,37 @@ private:
         return true;
     }
 
+    // The first set of vertex colours as bytes, times the material's base colour
+    // (glTF multiplies the two; the engine's material tracking the vertex colour
+    // takes it alone): RGB, or RGBA where some vertex is not opaque.
+    uint32_t ColourArray(const aiMesh* mesh) {
+        aiColor4D base(1, 1, 1, 1);
+        if (mesh->mMaterialIndex < m_scene->mNumMaterials) {
+            const aiMaterial* mat = m_scene->mMaterials[mesh->mMaterialIndex];
+            if (mat->Get(AI_MATKEY_BASE_COLOR, base) != AI_SUCCESS) mat->Get(AI_MATKEY_COLOR_DIFFUSE, base);
+        }
+        const unsigned nv = mesh->mNumVertices;
+        // Assimp reads a glTF set of three components with alpha 0: a set whose
+        // every alpha is 0 is taken as one without alpha (opaque).
+        bool someAlpha = false;
+        for (unsigned v = 0; v < nv && !someAlpha; ++v) someAlpha = mesh->mColors[0][v].a != 0.0f;
+        std::vector<uint8_t> rgba(4 * size_t(nv));
+        bool alpha = false;
+        for (unsigned v = 0; v < nv; ++v) {
+            const aiColor4D& c = mesh->mColors[0][v];
+            const float k[4] = {c.r * base.r, c.g * base.g, c.b * base.b, (someAlpha ? c.a : 1.0f) * base.a};
+            for (int i = 0; i < 4; ++i) rgba[4 * v + i] = ColorByte(std::isfinite(k[i]) ? k[i] : 0.0f);
+            alpha = alpha || rgba[4 * v + 3] != 255;
+        }
+        const int components = alpha ? 4 : 3;
+        BodyWriter w;
+        Object3DPart(w, 0);
+        w.Byte(1).Byte(static_cast<uint8_t>(components)).Byte(0).UInt16(static_cast<uint16_t>(nv));
+        for (unsigned v = 0; v < nv; ++v)
+            for (int i = 0; i < components; ++i) w.Byte(rgba[4 * v + i]);
+        return Add(kVertexArray, w.Take());
+    }
+
     bool MeshNode(unsigned index, const aiMatrix4x4& transform, const std::string& nodeName, uint32_t& out,
                   std::string& error, const NodeExtras* extras = nullptr) {
         if (index >= m_scene->mNumMeshes) return Fail(error, "a node names a mesh that does not exist");
@@ -697,8 +732,9 @@ private:
                          mesh->mName.C_Str());
         uint32_t appearance = 0;
         if (mesh->mMaterialIndex < m_appearances.size()) {
-            uint32_t& a = m_appearances[mesh->mMaterialIndex];
-            if (!a) a = Appearance(mesh->mMaterialIndex, m_imageOfMaterial[mesh->mMaterialIndex]);
+            const bool coloured = mesh->mColors[0] != nullptr;
+            uint32_t& a = (coloured ? m_colouredAppearances : m_appearances)[mesh->mMaterialIndex];
+            if (!a) a = Appearance(mesh->mMaterialIndex, m_imageOfMaterial[mesh->mMaterialIndex], coloured);
             appearance = a;
         }
         const std::string name = nodeName.empty() ? std::string(mesh->mName.C_Str()) : nodeName;
@@ -1152,6 +1188,7 @@ private:
     std::vector<Bytes> m_images;
     std::vector<std::pair<uint8_t, Bytes>> m_records;
     std::vector<uint32_t> m_appearances;
+    std::vector<uint32_t> m_colouredAppearances;  // the same with vertex-colour tracking
     std::vector<uint32_t> m_imageOfMaterial;
     std::vector<uint32_t> m_meshes;
     std::map<unsigned, uint32_t> m_strips;
