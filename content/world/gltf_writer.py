@@ -31,9 +31,16 @@ class Lcg:
     def __init__(self, seed):
         self.state = seed & 0xFFFFFFFF
 
-    def uniform(self, low, high):
+    def next(self):
+        """The next number in [0, 1)."""
         self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
-        return low + (high - low) * (self.state >> 8) / float(1 << 24)
+        return (self.state >> 8) / float(1 << 24)
+
+    def uniform(self, low, high):
+        return low + (high - low) * self.next()
+
+    def choice(self, items):
+        return items[min(len(items) - 1, int(self.next() * len(items)))]
 
 
 class Builder:
