@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ const char* const kLocations[] = {"American Midwest", "Northern Europe", "Wester
 struct Entry {
     int location, area, weather;
 };
+
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << kLocations[e.location] << ", area " << e.area << ", weather " << e.weather;
+}
 
 std::vector<Entry> AllEntries() {
     std::vector<Entry> all;
