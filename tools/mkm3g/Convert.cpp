@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "engine3d/host/UserIdHash.h"
+#include "tools/mkm3g/Extras.h"
 #include "tools/mkm3g/ModelImages.h"
 
 namespace mkm3g {
@@ -31,7 +32,9 @@ enum : uint8_t {
     kController = 1,
     kTrack = 2,
     kAppearance = 3,
+    kBackground = 4,
     kCamera = 5,
+    kFog = 7,
     kGroup = 9,
     kImage2D = 10,
     kStrips = 11,
@@ -61,20 +64,39 @@ uint8_t ColorByte(float v) {
 
 int32_t UserId(const std::string& name) { return name.empty() ? 0 : velmorUserIdHash(name.c_str()); }
 
-void Object3DPart(BodyWriter& w, int32_t userId, const std::vector<uint32_t>* tracks = nullptr) {
+void Object3DPart(BodyWriter& w, int32_t userId, const std::vector<uint32_t>* tracks = nullptr,
+                  const std::vector<UserParameter>* parameters = nullptr) {
     w.Int32(userId).UInt32(tracks ? static_cast<uint32_t>(tracks->size()) : 0);
     if (tracks)
         for (uint32_t t : *tracks) w.Ref(t);
-    w.UInt32(0);
+    w.UInt32(parameters ? static_cast<uint32_t>(parameters->size()) : 0);
+    if (parameters)
+        for (const UserParameter& p : *parameters)
+            w.Int32(p.id).UInt32(static_cast<uint32_t>(p.value.size())).Raw(p.value.data(), p.value.size());
 }
 
-// The node part with translation, scale and orientation from the node's matrix.
+// The node part with translation, scale and orientation from the node's matrix;
+// a node's extras may give its user id, its parameters, and ask for its
+// rotation and scale as the generic matrix beside the translation (the form the
+// game's animation layer writes a turned node in).
 void NodePart(BodyWriter& w, int32_t userId, const aiMatrix4x4& m, float scale,
-              const std::vector<uint32_t>* tracks = nullptr) {
-    Object3DPart(w, userId, tracks);
+              const std::vector<uint32_t>* tracks = nullptr, const NodeExtras* extras = nullptr) {
+    Object3DPart(w, extras && extras->hasUserId ? extras->userId : userId, tracks,
+                 extras ? &extras->parameters : nullptr);
     aiVector3D s, t;
     aiQuaternion q;
     m.Decompose(s, q, t);
+    if (extras && extras->matrix) {
+        w.Boolean(true);
+        w.Float32(Clean(t.x * scale)).Float32(Clean(t.y * scale)).Float32(Clean(t.z * scale));
+        w.Float32(1.0f).Float32(1.0f).Float32(1.0f);
+        w.Float32(0.0f).Float32(0.0f).Float32(0.0f).Float32(1.0f);
+        w.Boolean(true);
+        for (unsigned r = 0; r < 4; ++r)
+            for (unsigned c = 0; c < 4; ++c) w.Float32(r == 3 ? (c == 3 ? 1.0f : 0.0f) : c == 3 ? 0.0f : Clean(m[r][c]));
+        w.Boolean(true).Boolean(true).Byte(255).UInt32(0xFFFFFFFFu).Boolean(false);
+        return;
+    }
     q.Normalize();
     float w0 = std::max(-1.0f, std::min(1.0f, q.w));
     float angle = 2.0f * std::acos(w0) * 180.0f / 3.14159265358979f;
@@ -187,11 +209,18 @@ public:
         // nothing references would come out of the load as a further root.
         m_imageOfMaterial.assign(m_scene->mNumMaterials, 0);
         m_appearances.assign(m_scene->mNumMaterials, 0);
+        m_colouredAppearances.assign(m_scene->mNumMaterials, 0);
         std::vector<bool> used(m_scene->mNumMaterials, false);
         for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
             if (m_scene->mMeshes[i]->mMaterialIndex < m_scene->mNumMaterials) used[m_scene->mMeshes[i]->mMaterialIndex] = true;
         for (unsigned i = 0; i < m_scene->mNumMaterials; ++i)
             if (used[i] && !TextureFile(i, m_imageOfMaterial[i], error)) return false;
+        // The World's background and fog come from the extras of the root.
+        BackgroundExtras background;
+        if (!ReadWorldExtras(m_scene->mRootNode->mMetaData, background, m_fogExtras, error)) return false;
+        uint32_t backgroundImage = 0;
+        if (background.present && !background.image.empty() && !BackgroundImage(background.image, backgroundImage, error))
+            return false;
         m_meshes.assign(m_scene->mNumMeshes, 0);
         for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
             for (unsigned b = 0; b < m_scene->mMeshes[i]->mNumBones; ++b)
@@ -204,8 +233,10 @@ public:
         const aiNode* root = m_scene->mRootNode;
         const std::string rootName = root->mName.C_Str();
         std::vector<uint32_t> children;
+        NodeExtras rootExtras;
+        if (!ReadNodeExtras(root->mMetaData, rootName, rootExtras, error)) return false;
         const bool rootIsNode =
-            (!IsIdentity(root->mTransformation) || TracksOf(rootName)) && !m_boneNames.count(rootName);
+            (!IsIdentity(root->mTransformation) || TracksOf(rootName) || rootExtras.matrix) && !m_boneNames.count(rootName);
         if (rootIsNode) {
             uint32_t child = 0;
             if (!Node(root, child, error)) return false;
@@ -227,12 +258,22 @@ public:
         // The World takes the root's name unless the root keeps it on its node.
         std::string worldName = m_options.worldName;
         if (worldName.empty() && !rootIsNode) worldName = rootName;
+        // A root that gives the World its children gives it its id and parameters too.
+        NodeExtras worldExtras;
+        if (!rootIsNode) worldExtras.parameters = rootExtras.parameters;
+        if (!rootIsNode && m_options.worldName.empty() && rootExtras.hasUserId) {
+            worldExtras.hasUserId = true;
+            worldExtras.userId = rootExtras.userId;
+        }
+        const uint32_t backgroundRecord = background.present ? Background(background, backgroundImage) : 0;
         BodyWriter w;
-        NodePart(w, UserId(worldName), aiMatrix4x4(), m_options.scale);
+        NodePart(w, UserId(worldName), aiMatrix4x4(), m_options.scale, nullptr, &worldExtras);
         w.UInt32(static_cast<uint32_t>(children.size()));
         for (uint32_t c : children) w.Ref(c);
-        w.Ref(m_firstCamera).Ref(0);
+        w.Ref(m_firstCamera).Ref(backgroundRecord);
         Add(kWorld, w.Take());
+        if (m_fogExtras.present && !m_fog)
+            std::fprintf(stderr, "mkm3g: warning: the model has no material to take its fog\n");
 
         SceneFile file(m_options.identifier);
         file.Header(!m_xrefs.empty(), "mkm3g convert");
@@ -372,6 +413,14 @@ private:
                          shown.c_str(), MaterialName(mat).c_str());
             return true;
         }
+        if (!AddImage(picture, shown, image, error)) return false;
+        m_imageBySource[source] = image;
+        return true;
+    }
+
+    // The picture as an Image2D record of the file, or as a PNG beside it that
+    // the file references; `image` its table index.
+    bool AddImage(const Picture& picture, const std::string& shown, uint32_t& image, std::string& error) {
         if (!m_records.empty()) return Fail(error, "internal: image after objects");
         if (m_options.embedImages) {
             m_images.push_back(ImageRecord(picture));
@@ -388,11 +437,73 @@ private:
             m_xrefs.push_back(file);
         }
         image = static_cast<uint32_t>(2 + ImagePlaces() - 1);
-        m_imageBySource[source] = image;
         return true;
     }
 
-    uint32_t Appearance(unsigned index, uint32_t image) {
+    // The background's image: a base64 data: URI, or a file found in the model's
+    // folder as a texture's is. Backgrounds take any size, so it is not resized.
+    // One that cannot be found or decoded leaves the background without it.
+    bool BackgroundImage(const std::string& uri, uint32_t& image, std::string& error) {
+        Bytes bytes;
+        std::string why;
+        const bool data = uri.compare(0, 5, "data:") == 0;
+        const std::string shown = data ? std::string("(data: URI)") : uri;
+        if (data) {
+            if (!DecodeDataUri(uri, bytes, why)) return Fail(error, "the background's image: " + why);
+        } else {
+            const std::string source = FindModelFile(m_modelDir, uri);
+            if (source.empty()) {
+                std::fprintf(stderr, "mkm3g: warning: the background's image %s is not in the model's folder; the background goes without it\n",
+                             uri.c_str());
+                return true;
+            }
+            if (!ReadWholeFile(source, bytes)) why = "cannot be read";
+        }
+        Picture picture;
+        if (!why.empty() || !DecodePicture(bytes.data(), bytes.size(), picture, why)) {
+            std::fprintf(stderr, "mkm3g: warning: the background's image %s cannot be decoded (%s); the background goes without it\n",
+                         shown.c_str(), why.c_str());
+            return true;
+        }
+        m_backgroundWidth = picture.width;
+        m_backgroundHeight = picture.height;
+        return AddImage(picture, shown, image, error);
+    }
+
+    uint32_t Background(const BackgroundExtras& b, uint32_t image) {
+        BodyWriter w;
+        Object3DPart(w, 0);
+        for (int k = 0; k < 4; ++k) w.Byte(ColorByte(b.color[k]));
+        w.Ref(image).Byte(b.modeX).Byte(b.modeY);
+        int32_t crop[4] = {0, 0, 0, 0};
+        if (b.hasCrop) {
+            for (int k = 0; k < 4; ++k) crop[k] = b.crop[k];
+        } else if (image) {
+            crop[2] = static_cast<int32_t>(m_backgroundWidth);
+            crop[3] = static_cast<int32_t>(m_backgroundHeight);
+        }
+        for (int k = 0; k < 4; ++k) w.Int32(crop[k]);
+        // The engine reads the colour clear before the depth clear.
+        w.Boolean(b.colorClear).Boolean(b.depthClear);
+        return Add(kBackground, w.Take());
+    }
+
+    // The fog every appearance takes, written with the first.
+    uint32_t Fog() {
+        if (!m_fogExtras.present) return 0;
+        if (m_fog) return m_fog;
+        BodyWriter w;
+        Object3DPart(w, 0);
+        for (int k = 0; k < 3; ++k) w.Byte(ColorByte(m_fogExtras.color[k]));
+        if (m_fogExtras.linear) w.Byte(81).Float32(Clean(m_fogExtras.nearDistance)).Float32(Clean(m_fogExtras.farDistance));
+        else w.Byte(80).Float32(Clean(m_fogExtras.density));
+        m_fog = Add(kFog, w.Take());
+        return m_fog;
+    }
+
+    // The material's appearance; `tracking` for meshes with vertex colours,
+    // whose material takes its diffuse and ambient colour from them.
+    uint32_t Appearance(unsigned index, uint32_t image, bool tracking) {
         const aiMaterial* mat = m_scene->mMaterials[index];
         aiString nameStr;
         mat->Get(AI_MATKEY_NAME, nameStr);
@@ -412,7 +523,7 @@ private:
         m.Byte(ColorByte(diffuse.r)).Byte(ColorByte(diffuse.g)).Byte(ColorByte(diffuse.b)).Byte(ColorByte(diffuse.a));
         m.Byte(ColorByte(emissive.r)).Byte(ColorByte(emissive.g)).Byte(ColorByte(emissive.b));
         m.Byte(ColorByte(specular.r)).Byte(ColorByte(specular.g)).Byte(ColorByte(specular.b));
-        m.Float32(shininess).Boolean(false);
+        m.Float32(shininess).Boolean(tracking);
         const uint32_t material = Add(kMaterial, m.Take());
         uint32_t texture = 0;
         if (image) {
@@ -422,9 +533,10 @@ private:
             t.Ref(image).Byte(0).Byte(0).Byte(0).Byte(227 /*modulate*/).Byte(241).Byte(241).Byte(208).Byte(209);
             texture = Add(kTexture2D, t.Take());
         }
+        const uint32_t fog = Fog();
         BodyWriter a;
         Object3DPart(a, id);
-        a.Byte(0).Ref(0).Ref(0).Ref(0).Ref(material).UInt32(texture ? 1 : 0);
+        a.Byte(0).Ref(0).Ref(fog).Ref(0).Ref(material).UInt32(texture ? 1 : 0);
         if (texture) a.Ref(texture);
         return Add(kAppearance, a.Take());
     }
@@ -502,6 +614,7 @@ private:
         };
         const uint32_t positions = positionArray(mesh->mVertices);
         const uint32_t normals = mesh->mNormals ? normalArray(mesh->mNormals) : 0;
+        const uint32_t colours = mesh->mColors[0] ? ColourArray(mesh) : 0;
 
         uint32_t texcoords = 0;
         float tbias[2] = {0, 0}, tscale = 1;
@@ -537,7 +650,7 @@ private:
         Object3DPart(vb, 0);
         vb.Byte(255).Byte(255).Byte(255).Byte(255);
         vb.Ref(positions).Float32(bias[0]).Float32(bias[1]).Float32(bias[2]).Float32(usedScale);
-        vb.Ref(normals).Ref(0).UInt32(texcoords ? 1 : 0);
+        vb.Ref(normals).Ref(colours).UInt32(texcoords ? 1 : 0);
         if (texcoords) vb.Ref(texcoords).Float32(tbias[0]).Float32(tbias[1]).Float32(0.0f).Float32(tscale);
         vertexBuffer = Add(kVertexBuffer, vb.Take());
 
@@ -572,8 +685,39 @@ private:
         return true;
     }
 
+    // The first set of vertex colours as bytes, times the material's base colour
+    // (glTF multiplies the two; the engine's material tracking the vertex colour
+    // takes it alone): RGB, or RGBA where some vertex is not opaque.
+    uint32_t ColourArray(const aiMesh* mesh) {
+        aiColor4D base(1, 1, 1, 1);
+        if (mesh->mMaterialIndex < m_scene->mNumMaterials) {
+            const aiMaterial* mat = m_scene->mMaterials[mesh->mMaterialIndex];
+            if (mat->Get(AI_MATKEY_BASE_COLOR, base) != AI_SUCCESS) mat->Get(AI_MATKEY_COLOR_DIFFUSE, base);
+        }
+        const unsigned nv = mesh->mNumVertices;
+        // Assimp reads a glTF set of three components with alpha 0: a set whose
+        // every alpha is 0 is taken as one without alpha (opaque).
+        bool someAlpha = false;
+        for (unsigned v = 0; v < nv && !someAlpha; ++v) someAlpha = mesh->mColors[0][v].a != 0.0f;
+        std::vector<uint8_t> rgba(4 * size_t(nv));
+        bool alpha = false;
+        for (unsigned v = 0; v < nv; ++v) {
+            const aiColor4D& c = mesh->mColors[0][v];
+            const float k[4] = {c.r * base.r, c.g * base.g, c.b * base.b, (someAlpha ? c.a : 1.0f) * base.a};
+            for (int i = 0; i < 4; ++i) rgba[4 * v + i] = ColorByte(std::isfinite(k[i]) ? k[i] : 0.0f);
+            alpha = alpha || rgba[4 * v + 3] != 255;
+        }
+        const int components = alpha ? 4 : 3;
+        BodyWriter w;
+        Object3DPart(w, 0);
+        w.Byte(1).Byte(static_cast<uint8_t>(components)).Byte(0).UInt16(static_cast<uint16_t>(nv));
+        for (unsigned v = 0; v < nv; ++v)
+            for (int i = 0; i < components; ++i) w.Byte(rgba[4 * v + i]);
+        return Add(kVertexArray, w.Take());
+    }
+
     bool MeshNode(unsigned index, const aiMatrix4x4& transform, const std::string& nodeName, uint32_t& out,
-                  std::string& error) {
+                  std::string& error, const NodeExtras* extras = nullptr) {
         if (index >= m_scene->mNumMeshes) return Fail(error, "a node names a mesh that does not exist");
         if (!m_meshes[index]) {
             uint32_t vb = 0, strips = 0;
@@ -588,8 +732,9 @@ private:
                          mesh->mName.C_Str());
         uint32_t appearance = 0;
         if (mesh->mMaterialIndex < m_appearances.size()) {
-            uint32_t& a = m_appearances[mesh->mMaterialIndex];
-            if (!a) a = Appearance(mesh->mMaterialIndex, m_imageOfMaterial[mesh->mMaterialIndex]);
+            const bool coloured = mesh->mColors[0] != nullptr;
+            uint32_t& a = (coloured ? m_colouredAppearances : m_appearances)[mesh->mMaterialIndex];
+            if (!a) a = Appearance(mesh->mMaterialIndex, m_imageOfMaterial[mesh->mMaterialIndex], coloured);
             appearance = a;
         }
         const std::string name = nodeName.empty() ? std::string(mesh->mName.C_Str()) : nodeName;
@@ -597,7 +742,7 @@ private:
         std::vector<SkinEntry> entries;
         if (mesh->mNumBones > 0 && !Skeleton(mesh, skeleton, entries, error)) return false;
         BodyWriter w;
-        NodePart(w, UserId(name), transform, m_options.scale, nodeName.empty() ? nullptr : TracksOf(name));
+        NodePart(w, UserId(name), transform, m_options.scale, nodeName.empty() ? nullptr : TracksOf(name), extras);
         w.Ref(m_meshes[index]).UInt32(1).Ref(m_strips[index]).Ref(appearance);
         if (!skeleton && !targets.empty()) {
             w.UInt32(static_cast<uint32_t>(targets.size()));
@@ -896,6 +1041,8 @@ private:
             return true;
         }
         const int32_t id = UserId(name);
+        NodeExtras extras;
+        if (!ReadNodeExtras(node->mMetaData, name, extras, error)) return false;
         std::vector<uint32_t> children;
         for (unsigned c = 0; c < node->mNumChildren; ++c) {
             uint32_t child = 0;
@@ -906,7 +1053,7 @@ private:
         --m_depth;
         const aiMatrix4x4& m = node->mTransformation;
         // A leaf with one mesh is that Mesh; a camera or light node is that Camera or Light.
-        if (children.empty() && node->mNumMeshes == 1) return MeshNode(node->mMeshes[0], m, name, out, error);
+        if (children.empty() && node->mNumMeshes == 1) return MeshNode(node->mMeshes[0], m, name, out, error, &extras);
         for (unsigned k = 0; k < node->mNumMeshes; ++k) {
             uint32_t mesh = 0;
             if (!MeshNode(node->mMeshes[k], aiMatrix4x4(), std::string(), mesh, error)) return false;
@@ -914,16 +1061,16 @@ private:
         }
         if (children.empty()) {
             if (const aiCamera* cam = CameraNamed(name)) {
-                out = Camera(cam, id, m);
+                out = Camera(cam, id, m, extras);
                 return true;
             }
             if (const aiLight* light = LightNamed(name)) {
-                out = Light(light, id, m);
+                out = Light(light, id, m, extras);
                 return true;
             }
         }
         BodyWriter w;
-        NodePart(w, id, m, m_options.scale, TracksOf(name));
+        NodePart(w, id, m, m_options.scale, TracksOf(name), &extras);
         w.UInt32(static_cast<uint32_t>(children.size()));
         for (uint32_t c : children) w.Ref(c);
         out = Add(kGroup, w.Take());
@@ -988,9 +1135,9 @@ private:
         return std::isfinite(fovy) && fovy > 0 && fovy < 180 ? static_cast<float>(fovy) : 60.0f;
     }
 
-    uint32_t Camera(const aiCamera* cam, int32_t id, const aiMatrix4x4& m) {
+    uint32_t Camera(const aiCamera* cam, int32_t id, const aiMatrix4x4& m, const NodeExtras& extras) {
         BodyWriter w;
-        NodePart(w, id, CameraTransform(cam, m), m_options.scale, TracksOf(cam->mName.C_Str()));
+        NodePart(w, id, CameraTransform(cam, m), m_options.scale, TracksOf(cam->mName.C_Str()), &extras);
         float aspect = 1.0f;
         const float fovy = VerticalFieldOfView(cam, aspect);
         float nearPlane = Clean(cam->mClipPlaneNear * m_options.scale);
@@ -1010,9 +1157,9 @@ private:
         return index;
     }
 
-    uint32_t Light(const aiLight* light, int32_t id, const aiMatrix4x4& m) {
+    uint32_t Light(const aiLight* light, int32_t id, const aiMatrix4x4& m, const NodeExtras& extras) {
         BodyWriter w;
-        NodePart(w, id, LightTransform(light, m), m_options.scale, TracksOf(light->mName.C_Str()));
+        NodePart(w, id, LightTransform(light, m), m_options.scale, TracksOf(light->mName.C_Str()), &extras);
         uint8_t mode = 130;
         if (light->mType == aiLightSource_DIRECTIONAL) mode = 129;
         else if (light->mType == aiLightSource_SPOT) mode = 131;
@@ -1041,11 +1188,15 @@ private:
     std::vector<Bytes> m_images;
     std::vector<std::pair<uint8_t, Bytes>> m_records;
     std::vector<uint32_t> m_appearances;
+    std::vector<uint32_t> m_colouredAppearances;  // the same with vertex-colour tracking
     std::vector<uint32_t> m_imageOfMaterial;
     std::vector<uint32_t> m_meshes;
     std::map<unsigned, uint32_t> m_strips;
     std::map<unsigned, std::vector<std::pair<uint32_t, float>>> m_targets;  // vertex buffer, weight
     uint32_t m_firstCamera = 0;
+    FogExtras m_fogExtras;
+    uint32_t m_fog = 0;
+    uint32_t m_backgroundWidth = 0, m_backgroundHeight = 0;
     int m_depth = 0;
     // The formats whose cameras (and lights) Assimp reports in a way of their own.
     enum class Format { Other, Gltf, ThreeDS } m_format = Format::Other;

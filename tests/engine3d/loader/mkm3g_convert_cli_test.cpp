@@ -386,6 +386,66 @@ TEST_F(Mkm3gConvert, EmptyImageNameMeansNoTexture) {
 
 // Models that cannot be read, and wrong arguments (refused before any import);
 // the usage goes to standard output on request.
+// Three triangles of one material "Paint" (base colour (1, 0.5, 0.25)): "Rgb" with
+// colours of three components (which Assimp reads with alpha 0), "Rgba" with four,
+// one of them half transparent, and "Plain" without colours.
+TEST_F(Mkm3gConvert, VertexColoursTimesTheBaseColourTrackedByTheirMaterial) {
+    std::vector<uint8_t> buffer;
+    auto put = [&buffer](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        buffer.insert(buffer.end(), b, b + n);
+    };
+    const float positions[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const float rgb[3][3] = {{1, 1, 1}, {0.2f, 0.4f, 0.8f}, {0, 1, 0}};
+    const float rgba[3][4] = {{1, 1, 1, 1}, {1, 1, 1, 0.5f}, {1, 0, 0, 1}};
+    put(positions, sizeof positions);
+    put(rgb, sizeof rgb);
+    put(rgba, sizeof rgba);
+    const std::string gltf = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+"nodes":[{"name":"Root","children":[1,2,3]},{"name":"Rgb","mesh":0},{"name":"Rgba","mesh":1},{"name":"Plain","mesh":2}],
+"meshes":[{"primitives":[{"attributes":{"POSITION":0,"COLOR_0":1},"material":0}]},
+ {"primitives":[{"attributes":{"POSITION":0,"COLOR_0":2},"material":0}]},
+ {"primitives":[{"attributes":{"POSITION":0},"material":0}]}],
+"materials":[{"name":"Paint","pbrMetallicRoughness":{"baseColorFactor":[1,0.5,0.25,1]}}],
+"buffers":[{"byteLength":120,"uri":"data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],
+"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":36},
+ {"buffer":0,"byteOffset":72,"byteLength":48}],
+"accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},
+ {"bufferView":1,"componentType":5126,"count":3,"type":"VEC3"},
+ {"bufferView":2,"componentType":5126,"count":3,"type":"VEC4"}]})";
+    m_dir.write("colours.gltf", gltf);
+    CkvWorld* world = ConvertAndLoad("colours.gltf", "colours.m3g");
+    ASSERT_NE(world, nullptr);
+    const struct {
+        const char* node;
+        int components;       // 0: no colours
+        uint8_t second[4];    // the second vertex's colour
+        bool tracking;
+    } cases[] = {
+        {"Rgb", 3, {51, 51, 51, 255}, true},
+        {"Rgba", 4, {255, 128, 64, 128}, true},
+        {"Plain", 0, {0, 0, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        CkvMesh* mesh = Find<CkvMesh>(world, c.node, 14);
+        ASSERT_NE(mesh, nullptr);
+        const CkvVertexArray* colours = mesh->getVertexBuffer()->colors();
+        const CkvAppearance* appearance = static_cast<CkvAppearance*>(mesh->getAppearance(0));
+        ASSERT_NE(appearance, nullptr);
+        ASSERT_NE(appearance->material, nullptr);
+        EXPECT_EQ(appearance->material->vertexColorTracking != 0, c.tracking);
+        if (!c.components) {
+            EXPECT_EQ(colours, nullptr);
+            continue;
+        }
+        ASSERT_NE(colours, nullptr);
+        ASSERT_EQ(colours->getComponentCount(), c.components);
+        for (int k = 0; k < c.components; ++k)
+            EXPECT_EQ(colours->getComponent(1, k) & 0xFF, c.second[k]) << k;
+    }
+}
+
 TEST_F(Mkm3gConvert, BadInputGivesAMessage) {
     WritePng(m_dir, "tex.png", SmallRgbPng());
     m_dir.write("garbage.gltf", "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"mesh\":7}");
