@@ -1,5 +1,7 @@
 #include "game/hunt/HuntLinks.h"
 
+#include "game/hunt/GamePlayHUD.h"
+
 namespace {
 
 HuntLinks* g_links = nullptr;
@@ -33,3 +35,16 @@ void HuntLinks::Set(HuntLinks* links) { g_links = links; }
 int HuntLinks::GetAimImageId() { return ImagesOf(GetWeaponType()).aim; }
 int HuntLinks::GetAimCrossImageId() { return ImagesOf(GetWeaponType()).cross; }
 int HuntLinks::GetAimScopeImageId() { return ImagesOf(GetWeaponType()).scope; }
+
+namespace {
+
+GamePlayHUD* g_hud = nullptr;
+
+}  // namespace
+
+void HuntLinks::SetHUD(GamePlayHUD* hud) { g_hud = hud; }
+GamePlayHUD* HuntLinks::GetHUD() { return g_hud; }
+bool HuntLinks::IsSteadyActive() { return g_hud && g_hud->IsSteadyActive(); }
+void HuntLinks::SetSteadyButtonPosition(int x, int y) {
+    if (g_hud) g_hud->SetSteadyButtonPosition(x, y);
+}

@@ -37,12 +37,18 @@ public:
         (void)name;
         return nullptr;
     }
-    // While the HUD's steady button is held.
-    virtual bool IsSteadyActive() { return false; }
-    virtual void SetSteadyButtonPosition(int x, int y) {
-        (void)x;
-        (void)y;
-    }
+    // While the HUD's steady button is held, and where the aim cursor puts it:
+    // both answered by the HUD installed with SetHUD (without one, never held).
+    virtual bool IsSteadyActive();
+    virtual void SetSteadyButtonPosition(int x, int y);
+    // The hunt's HUD (not owned; null takes it away). It takes itself away when
+    // it is deleted.
+    static void SetHUD(class GamePlayHUD* hud);
+    static class GamePlayHUD* GetHUD();
+    // What the HUD tells the scene: the scope toggle or the steady button was
+    // used in this hunt.
+    virtual void SetScopeUsed() {}
+    virtual void SetSteadyUsed() {}
 
     // The current weapon.
     virtual int GetWeaponType() { return 0; }

@@ -13,6 +13,7 @@
 #include "game/data/ConfigReader.h"
 #include "game/data/GamePlayManager.h"
 #include "game/data/GameResources.h"
+#include "game/hunt/GamePlayHUD.h"
 #include "game/hunt/ParticleSystem.h"
 #include "game/hunt/Weapon.h"
 
@@ -90,6 +91,13 @@ std::vector<Named> NamedByTheGame() {
         add(Weapon::WEAPON_TYPE_2_BULLET_OFF_IMAGE_RES_ID[t], IMAGE, weapon + " spent bullet");
         add(Weapon::WEAPON_TYPE_2_NAME_RES_ID[t], TEXT, weapon + " name");
     }
+    // The hunt's HUD: its buttons, the steady bar and the learn-to-play hints.
+    for (int id : {GamePlayHUD::kSteadyFullImageId, GamePlayHUD::kSteadyUsedImageId, GamePlayHUD::kScopeOffImageId,
+                   GamePlayHUD::kScopeOnImageId, GamePlayHUD::kFireReadyImageId, GamePlayHUD::kFireWaitImageId,
+                   GamePlayHUD::kFireHintCentredImageId, GamePlayHUD::kHintDrag, GamePlayHUD::kHintAmmo,
+                   GamePlayHUD::kHintFire, GamePlayHUD::kHintSteady, GamePlayHUD::kHintScope, GamePlayHUD::kHintZoomIn,
+                   GamePlayHUD::kHintZoomOut, GamePlayHUD::kHintScopeLeave})
+        add(static_cast<uint32_t>(id), IMAGE, "HUD image");
     // The game in progress: spawn files, the bonus round's scenes, aiming images
     // and the names of locations, difficulties and equipment.
     for (int id : GamePlayManager::LOCATION_DESCRIPTION_RES_ID) add(static_cast<uint32_t>(id), DATA, "spawn file");
