@@ -79,15 +79,14 @@ std::vector<Named> NamedByTheGame() {
 }
 
 // Ids whose content comes with later work: the worlds, animations and camera
-// spots of the locations, the trip maps and the equipment pictures. Take an id
-// off this list when its content joins the pack.
+// spots of the locations and the trip maps. Take an id off this list when its
+// content joins the pack.
 std::set<uint32_t> Awaited() {
     std::set<uint32_t> ids(std::begin(GameResources::LOCATION_RESOURCES), std::end(GameResources::LOCATION_RESOURCES));
     ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES),
                std::end(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES));
     ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
                std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
-    for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES) ids.insert(std::begin(pair), std::end(pair));
     // The American Midwest's camera spots (kind 3, its nine area and weather
     // entries) are in the pack.
     for (int entry = 0; entry < 9; ++entry) ids.erase(GameResources::LOCATION_RESOURCES[3 * 36 + entry]);
