@@ -27,7 +27,8 @@ Both start together when the menu is built and loop, so each ends on its first
 pose, and they move different nodes, so they never blend into each other.
 
 Python's standard library only; the output depends on nothing but these
-scripts and the modules of content/animals and content/world they import.
+scripts and the modules of content/animals, content/world and content/art
+(its noise) they import.
 """
 import base64
 import json
@@ -41,9 +42,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "animals"))
 sys.path.insert(0, os.path.join(HERE, "..", "world"))
+sys.path.insert(0, os.path.join(HERE, "..", "art"))
 
 import species  # noqa: E402
-from figure import Mesh, add, cross, dot, norm, qaxis, qeuler, qmul, qnormal, r6, sub  # noqa: E402
+from figure import Mesh, add, cross, dot, norm, qaxis, qeuler, qmul, qnormal, r6  # noqa: E402
 from make_world import Builder, Lcg  # noqa: E402
 import scenery as sc  # noqa: E402
 

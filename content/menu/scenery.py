@@ -9,6 +9,7 @@ degrees above the horizontal.
 """
 import math
 
+from artlib import hash2, smoothstep
 from figure import Mesh, Palette, add, cross, dot, mul, norm, r6, sub
 
 # The lake's surface, the camera's height above it at rest.
@@ -16,12 +17,6 @@ WATER = 0.0
 
 
 # ---------------------------------------------------------------- noise and colours
-
-def hash2(ix, iy, seed=0):
-    h = (ix * 374761393 + iy * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65536.0
-
 
 def noise2(x, y, seed=0):
     """Smooth value noise of two variables, 0..1."""
@@ -61,12 +56,6 @@ def ramp(stops, v):
         if v <= v1:
             return mixc(c0, c1, (v - v0) / (v1 - v0))
     return stops[-1][1]
-
-
-def smoothstep(e0, e1, v):
-    t = (v - e0) / (e1 - e0)
-    t = 0.0 if t < 0 else 1.0 if t > 1 else t
-    return t * t * (3 - 2 * t)
 
 
 def byte_rgb(c):
