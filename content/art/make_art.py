@@ -1919,8 +1919,9 @@ def boot_shape(cx, cy, s):
 
 
 def bolt_shape(cx, cy, s):
-    return offset(polygon([(cx + s * 0.25, cy - s * 0.95), (cx - s * 0.5, cy + s * 0.12), (cx - s * 0.02, cy + s * 0.12),
-                           (cx - s * 0.3, cy + s * 0.95), (cx + s * 0.52, cy - s * 0.2), (cx + s * 0.05, cy - s * 0.2)]),
+    return offset(polygon([(cx + s * 0.25, cy - s * 0.95), (cx - s * 0.5, cy + s * 0.12),
+                           (cx - s * 0.02, cy + s * 0.12), (cx - s * 0.3, cy + s * 0.95),
+                           (cx + s * 0.52, cy - s * 0.2), (cx + s * 0.05, cy - s * 0.2)]),
                   s * 0.04)
 
 
@@ -1944,7 +1945,8 @@ def draw_skill(kind, size=32):
         c.paint(rrect(cx - s * 0.82, cy + s * 0.52, cx + s * 0.88, cy + s * 0.6), alpha(FOREST_D, 0.8))
         return c
     else:
-        glyph = union(hoof_shape(cx - s * 0.45, cy + s * 0.35, s * 0.8), hoof_shape(cx + s * 0.45, cy - s * 0.4, s * 0.8))
+        glyph = union(hoof_shape(cx - s * 0.45, cy + s * 0.35, s * 0.8),
+                      hoof_shape(cx + s * 0.45, cy - s * 0.4, s * 0.8))
     c.paint(offset(glyph, 1.0), alpha(INK, 0.7))
     c.paint(glyph, CREAM)
     return c

@@ -429,8 +429,8 @@ def mock_profile(art, fonts, path):
     f1, f0, f3 = fonts[1], fonts[0], fonts[3]
     f1.draw(c, "Skill points: 7", ax + 4, ay)
     ay += f1.height + 4
-    for i, (ident, name, level) in enumerate(((0x5140, "Accuracy", 3), (0x5141, "Reflexes", 1), (0x5142, "Endurance", 5),
-                                              (0x5143, "Tracking", 0))):
+    for ident, name, level in ((0x5140, "Accuracy", 3), (0x5141, "Reflexes", 1), (0x5142, "Endurance", 5),
+                               (0x5143, "Tracking", 0)):
         img = art[ident]
         c.blit(img, ax + 2, ay)
         f1.draw(c, name + ":", ax + img.w + 6, ay + (img.h - f1.height) // 2)

@@ -188,8 +188,8 @@ class Document:
             "textures": self.textures,
             "accessors": self.b.accessors,
             "bufferViews": self.b.views,
-            "buffers": [{"byteLength": len(self.b.data),
-                         "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(self.b.data)).decode()}],
+            "buffers": [{"byteLength": len(self.b.data), "uri": "data:application/octet-stream;base64," +
+                         base64.b64encode(bytes(self.b.data)).decode()}],
         }
         if self.skins:
             document["skins"] = self.skins

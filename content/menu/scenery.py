@@ -569,7 +569,8 @@ def bird(flat, centre, span):
     little, each face doubled so that it shows from above and below."""
     x, y, z = centre
     w = span / 2.0
-    body = [(x - w * 0.55, y, z), (x + w * 0.45, y + w * 0.04, z - w * 0.05), (x + w * 0.45, y + w * 0.04, z + w * 0.05)]
+    body = [(x - w * 0.55, y, z), (x + w * 0.45, y + w * 0.04, z - w * 0.05),
+            (x + w * 0.45, y + w * 0.04, z + w * 0.05)]
     neck = [(x - w * 0.9, y + w * 0.03, z), (x - w * 0.4, y, z - w * 0.04), (x - w * 0.4, y, z + w * 0.04)]
     parts = [body, neck]
     for side in (-1, 1):
