@@ -7,6 +7,9 @@ heads-up display show, as PNG files the module's decoder takes.
                                 byte for byte (exit 1 when one differs, is missing
                                 or when DIR holds a PNG this script does not draw)
     make_art.py --list          prints the images: file, size, pack id, what it shows
+    make_art.py --manifest [first|later]
+                                prints the pack manifest's statements of the first
+                                block of images (with the bank) or of the later one
 
 One look for all of them: an outdoor game at dusk. Forest greens for the panels,
 bark browns and brass for frames and plates, dusk orange for what the player acts
@@ -1389,9 +1392,9 @@ def draw_list_mark(awarded):
 
 # --- Equipment ----------------------------------------------------------------------------------------
 
-def card(size, paint_item):
+def card(size, paint_item, corner=14):
     c = Canvas(size, size)
-    plate = rrect(3, 3, size - 3, size - 3, 14)
+    plate = rrect(3, 3, size - 3, size - 3, corner)
     soft_shadow(c, plate, 1.5, 2.5, 4.0, 0.5)
     c.paint(offset(plate, 1.2), INK)
     c.paint(plate, vgrad(3, size - 3, [(0.0, rgb("#2e5038")), (1.0, FOREST_K)]))
@@ -1610,6 +1613,393 @@ def draw_hint(kind):
     return c
 
 
+# --- The equipment list, the trophy wall, the hunter profile, the weapon list -----------------------
+
+def small_lock(c, cx, top, w):
+    """A padlock w px wide with its shackle's top at (cx, top)."""
+    h = w * 0.78
+    body_top = top + w * 0.48
+    body = rrect(cx - w / 2.0, body_top, cx + w / 2.0, body_top + h, w * 0.14)
+    r = w * 0.3
+    shackle = stroke(arc_points(cx, top + r + w * 0.06, r, r, 0, 180, 12) + [(cx - r, body_top + 1)], w * 0.16)
+    shackle = union(shackle, stroke([(cx + r, top + r + w * 0.06), (cx + r, body_top + 1)], w * 0.16))
+    both = union(body, shackle)
+    soft_shadow(c, both, 1.0, 1.5, 2.5, 0.7)
+    c.paint(offset(shackle, 1.0), INK)
+    c.paint(shackle, lgrad(0, top, 0, body_top, [(0.0, STEEL_L), (1.0, STEEL)]))
+    c.paint(offset(body, 1.0), INK)
+    c.paint(body, bevel_fill(body, BRASS, 2.0, 0.5, -0.1))
+    hole = union(circle(cx, body_top + h * 0.4, w * 0.1),
+                 polygon([(cx - w * 0.06, body_top + h * 0.42), (cx + w * 0.06, body_top + h * 0.42),
+                          (cx + w * 0.09, body_top + h * 0.75), (cx - w * 0.09, body_top + h * 0.75)]))
+    c.paint(hole, INK)
+
+
+def scaled_item(paint_item, k, dx=0.0):
+    return lambda c, cx, cy, s: paint_item(c, cx + dx * s, cy, s * k)
+
+
+def draw_equipment_entry(index, locked, size=64):
+    """The equipment list's picture of an item: on its card, or, not yet won, the
+    card dimmed with the item a dark shape on it and a lock at its corner."""
+    paint_item = EQUIPMENT[index][2]
+    # Smaller than on the pop-up's card, so that the deer call's sound stays inside.
+    paint_item = scaled_item(paint_item, 0.86, -0.18 if index == 3 else 0.0)
+    item = card(size, paint_item, corner=10)
+    if not locked:
+        return item
+    c = card(size, lambda c, cx, cy, s: None, corner=10)
+    for k in range(0, len(c.p), 4):
+        a = item.p[k + 3]
+        differs = abs(item.p[k] - c.p[k]) + abs(item.p[k + 1] - c.p[k + 1]) + abs(item.p[k + 2] - c.p[k + 2])
+        if differs > 0.02 and a > 0:
+            # The item as a cool grey shape, as if behind smoked glass.
+            grey = 0.16 + 0.14 * (item.p[k] + item.p[k + 1] + item.p[k + 2]) / (3 * a)
+            c.p[k:k + 3] = [grey * 0.9 * a, grey * a, grey * 0.95 * a]
+        else:
+            c.p[k:k + 3] = [v * 0.6 for v in c.p[k:k + 3]]
+    small_lock(c, size - 15.0, size - 26.0, 15.0)
+    return c
+
+
+PLAQUE = 64
+
+
+def plaque_shape(w=PLAQUE):
+    """A shield of wood the trophies hang on: a rounded top, a point at the bottom."""
+    k = w / 64.0
+    return offset(union(rrect(10 * k, 8 * k, 54 * k, 38 * k, 5 * k),
+                        polygon([(10 * k, 33 * k), (54 * k, 33 * k), (32 * k, 59 * k)])), 1.5 * k)
+
+
+def draw_plaque(w=PLAQUE):
+    c = Canvas(w, w)
+    shield = plaque_shape(w)
+    soft_shadow(c, shield, 1.5, 2.0, 3.5, 0.55)
+    c.paint(offset(shield, 1.2), INK)
+    grain = lambda x, y: shade(WOOD, 0.12 * math.sin(x * 0.7 + 4 * fbm1(y / 11.0, 3, 261)) - 0.12 * (y / w))
+    c.paint(shield, grain)
+    c.paint(subtract(shield, offset(shield, -2.5)), bevel_fill(shield, WOOD_L, 2.5, 0.6))
+    c.paint(subtract(offset(shield, -4.0), offset(shield, -5.0)), alpha(BRASS, 0.8))
+    return c
+
+
+def hide_paint(c, shape, colour, depth=3.0, strength=0.5, flat=-0.05):
+    soft_shadow(c, shape, 1.2, 1.8, 2.5, 0.6)
+    c.paint(offset(shape, 1.0), INK)
+    c.paint(shape, bevel_fill(shape, colour, depth, strength, flat))
+
+
+def bone_strokes(c, strokes, colour, outline=0.9):
+    """Antlers or horns as strokes of (points, width) with an ink edge."""
+    shapes = [stroke(points, width) for points, width in strokes]
+    every = union(*shapes)
+    soft_shadow(c, every, 1.0, 1.4, 2.0, 0.5)
+    c.paint(offset(every, outline), INK)
+    for sh in shapes:
+        c.paint(sh, bevel_fill(sh, colour, 1.2, 0.45))
+
+
+def eyes(c, cx, y, spread, r=1.5):
+    for side in (-1, 1):
+        c.paint(circle(cx + side * spread, y, r), INK)
+        c.paint(circle(cx + side * spread - 0.4, y - 0.5, r * 0.35), alpha(CREAM, 0.8))
+
+
+ANTLER = rgb("#decaa0")
+HORN = rgb("#b49a70")
+
+
+def trophy_deer(c):
+    cx = 32.0
+    hide = rgb("#8c5e38")
+    hide_paint(c, ellipse(cx, 47, 11, 9), shade(hide, -0.25))
+    ears = [leaf_shape(cx + side * 12.5, 24, 13, 5.5, math.radians(90 - side * 58)) for side in (-1, 1)]
+    for ear in ears:
+        hide_paint(c, ear, shade(hide, -0.1), 2.0)
+        c.paint(offset(ear, -1.6), alpha(PARCH, 0.55))
+    strokes = []
+    for side in (-1, 1):
+        def p(x, y):
+            return (cx + side * x, y)
+        strokes.append(([p(4, 21), p(8, 15), p(13, 10), p(16, 4), p(15, 1)], 2.6))
+        strokes.append(([p(7, 16), p(5, 9)], 1.9))
+        strokes.append(([p(11, 11), p(10, 3)], 1.8))
+        strokes.append(([p(14, 8), p(20, 5)], 1.6))
+    bone_strokes(c, strokes, ANTLER)
+    head = offset(polygon([(cx - 7, 21), (cx + 7, 21), (cx + 6.5, 31), (cx + 3.5, 44), (cx - 3.5, 44),
+                           (cx - 6.5, 31)]), 2.0)
+    hide_paint(c, head, hide)
+    c.paint(intersect(head, ellipse(cx, 24, 5, 4)), alpha(shade(hide, -0.3), 0.7))
+    c.paint(intersect(head, rrect(cx - 6, 40, cx + 6, 42.2)), alpha(CREAM, 0.85))
+    c.paint(ellipse(cx, 44.5, 3.6, 2.4), INK)
+    eyes(c, cx, 30, 5.2)
+
+
+def trophy_moose(c):
+    cx = 32.0
+    hide = rgb("#4a3424")
+    hide_paint(c, ellipse(cx, 48, 12, 9), shade(hide, -0.2))
+    bell = offset(polygon([(cx - 2, 50), (cx + 2, 50), (cx + 1, 58), (cx - 1, 58)]), 1.2)
+    hide_paint(c, bell, shade(hide, -0.1), 1.5)
+    for side in (-1, 1):
+        def p(x, y):
+            return (cx + side * x, y)
+        palm = offset(polygon([p(9, 21), p(14, 16), p(23, 15), p(29, 11), p(29.5, 19), p(24, 24), p(14, 25)]), 1.0)
+        bone_strokes(c, [([p(5, 22), p(11, 21)], 3.2)], ANTLER)
+        tines = [([p(13 + 3.4 * k, 16.5 - 1.0 * k), p(12.5 + 3.6 * k, 11.5 - 1.4 * k)], 1.6) for k in range(5)]
+        tines.append(([p(27, 22), p(31, 24)], 1.6))
+        bone_strokes(c, tines, ANTLER, 0.8)
+        soft_shadow(c, palm, 1.0, 1.4, 2.0, 0.5)
+        c.paint(offset(palm, 0.9), INK)
+        c.paint(palm, bevel_fill(palm, shade(ANTLER, -0.08), 1.6, 0.45))
+        c.paint(stroke([p(14, 21), p(26, 17)], 0.7), alpha(shade(ANTLER, -0.4), 0.6))
+    ears = [leaf_shape(cx + side * 10.5, 26, 10, 4.5, math.radians(90 - side * 70)) for side in (-1, 1)]
+    for ear in ears:
+        hide_paint(c, ear, shade(hide, 0.05), 2.0)
+    head = offset(polygon([(cx - 6, 22), (cx + 6, 22), (cx + 6, 33), (cx + 7.5, 43), (cx + 5, 49), (cx - 5, 49),
+                           (cx - 7.5, 43), (cx - 6, 33)]), 2.0)
+    hide_paint(c, head, hide)
+    c.paint(intersect(head, ellipse(cx, 46, 7, 4.5)), alpha(shade(hide, -0.35), 0.8))
+    for side in (-1, 1):
+        c.paint(ellipse(cx + side * 3.2, 46.5, 1.4, 1.8), INK)
+    eyes(c, cx, 30, 5.6)
+
+
+def trophy_bear(c, coat, muzzle):
+    cx = 32.0
+    hide_paint(c, ellipse(cx, 46, 13, 10), shade(coat, -0.2))
+    for side in (-1, 1):
+        ear = circle(cx + side * 10.5, 18.5, 4.6)
+        hide_paint(c, ear, coat, 2.0)
+        c.paint(circle(cx + side * 10.5, 19.0, 2.3), alpha(shade(coat, -0.5), 0.8))
+    head = union(circle(cx, 29, 13), ellipse(cx, 34, 12, 10))
+    hide_paint(c, head, coat, 4.0, 0.45)
+    snout = ellipse(cx, 37.5, 7, 5.5)
+    c.paint(offset(snout, 0.6), alpha(INK, 0.5))
+    c.paint(snout, bevel_fill(snout, muzzle, 2.0, 0.4))
+    nose = offset(polygon([(cx - 3.2, 34), (cx + 3.2, 34), (cx, 37.5)]), 1.0)
+    c.paint(nose, INK)
+    c.paint(circle(cx - 1.0, 34.2, 0.8), alpha(CREAM, 0.5))
+    c.paint(stroke([(cx, 37.5), (cx, 39.5), (cx - 2, 41)], 0.8), INK)
+    c.paint(stroke([(cx, 39.5), (cx + 2, 41)], 0.8), INK)
+    eyes(c, cx, 27, 5.0, 1.4)
+
+
+def trophy_big_horn(c):
+    cx = 32.0
+    hide = rgb("#8a735c")
+    hide_paint(c, ellipse(cx, 47, 11, 9), shade(hide, -0.2))
+    for side in (-1, 1):
+        # The curl about a centre beside the eye: from the crown up and over, down
+        # behind the ear and forward under the eye, thinning as it goes.
+        ox, oy = cx + side * 13.0, 28.0
+        pts = []
+        for i in range(17):
+            t = i / 16.0
+            a = math.radians(150 - 330 * t)
+            r = 10.5 - 6.0 * t
+            pts.append((ox + side * r * math.cos(a), oy - r * math.sin(a)))
+        strokes = [(pts[i:i + 2], 6.6 - 4.0 * i / 16.0) for i in range(16)]
+        bone_strokes(c, strokes, HORN, 0.9)
+        for i in range(2, 15, 2):
+            x, y = pts[i]
+            nx, ny = x - ox, y - oy
+            n = math.hypot(nx, ny) or 1.0
+            w = (6.6 - 4.0 * i / 16.0) * 0.42
+            c.paint(stroke([(x - nx / n * w, y - ny / n * w), (x + nx / n * w, y + ny / n * w)], 0.6),
+                    alpha(shade(HORN, -0.5), 0.6))
+    head = offset(polygon([(cx - 6, 22), (cx + 6, 22), (cx + 5.5, 32), (cx + 3.5, 44), (cx - 3.5, 44),
+                           (cx - 5.5, 32)]), 2.0)
+    hide_paint(c, head, hide)
+    c.paint(intersect(head, rrect(cx - 6, 39, cx + 6, 48)), alpha(CREAM, 0.8))
+    c.paint(ellipse(cx, 44.5, 3.0, 2.0), INK)
+    eyes(c, cx, 31, 5.0)
+
+
+def trophy_antelope(c):
+    cx = 32.0
+    hide = rgb("#c88a48")
+    neck = ellipse(cx, 47, 10, 9)
+    hide_paint(c, neck, hide)
+    for y in (43.5, 49.5):
+        c.paint(intersect(neck, rrect(cx - 12, y, cx + 12, y + 2.2)), alpha(CREAM, 0.9))
+    for side in (-1, 1):
+        ear = leaf_shape(cx + side * 10.5, 24, 10, 4.5, math.radians(90 - side * 52))
+        hide_paint(c, ear, hide, 2.0)
+    strokes = []
+    for side in (-1, 1):
+        def p(x, y):
+            return (cx + side * x, y)
+        strokes.append(([p(3.5, 21), p(5, 13), p(5.5, 7), p(3.5, 3)], 2.4))
+        strokes.append(([p(5, 13), p(8, 11)], 1.7))
+    bone_strokes(c, strokes, rgb("#2a2420"))
+    head = offset(polygon([(cx - 5.5, 21), (cx + 5.5, 21), (cx + 5, 31), (cx + 3, 43), (cx - 3, 43),
+                           (cx - 5, 31)]), 2.0)
+    hide_paint(c, head, hide)
+    for side in (-1, 1):
+        c.paint(intersect(head, ellipse(cx + side * 5, 34, 3, 4.5)), alpha(CREAM, 0.85))
+    c.paint(intersect(head, rrect(cx - 4, 37, cx + 4, 46)), alpha(rgb("#3a2c20"), 0.85))
+    c.paint(ellipse(cx, 43.5, 2.8, 1.8), INK)
+    eyes(c, cx, 29, 4.8)
+
+
+def trophy_turkey(c):
+    cx, cy = 32.0, 44.0
+    # The fan: tail feathers round the base, barred and tipped pale.
+    for k in range(11):
+        a = math.radians(180 - k * 18)
+        tip = (cx + 24 * math.cos(a), cy - 30 * math.sin(a) * 0.92)
+        mid = ((cx + tip[0]) / 2, (cy + tip[1]) / 2)
+        length = math.hypot(tip[0] - cx, tip[1] - cy)
+        feather = leaf_shape(mid[0], mid[1], length, 8.5, a)
+        c.paint(offset(feather, 0.9), INK)
+        base = rgb("#5a3a22") if k % 2 else rgb("#6a4628")
+
+        def f(x, y, a=a, base=base):
+            d = math.hypot(x - cx, y - cy)
+            bar = 0.18 * math.sin(d * 1.3)
+            if d > 25:
+                return PARCH
+            if d > 21:
+                return INK
+            return shade(base, bar)
+        c.paint(feather, f)
+    body = ellipse(cx, 47, 10, 9)
+    hide_paint(c, body, rgb("#2e2620"), 3.0, 0.5)
+    for k in range(5):
+        c.paint(stroke([(cx - 7 + 3.5 * k, 42), (cx - 7 + 3.5 * k, 52)], 0.6), alpha(BRASS, 0.5))
+    neck = stroke([(cx, 46), (cx, 32)], 4.5)
+    hide_paint(c, neck, rgb("#b8c4d8"), 1.5, 0.4)
+    head = ellipse(cx, 29, 4.2, 4.6)
+    hide_paint(c, head, rgb("#d8dde8"), 1.5, 0.4)
+    wattle = union(ellipse(cx + 0.8, 35, 2.2, 4.0), circle(cx - 1.5, 38, 1.6))
+    c.paint(offset(wattle, 0.6), INK)
+    c.paint(wattle, bevel_fill(wattle, rgb("#c0301c"), 1.2, 0.4))
+    c.paint(stroke([(cx - 0.5, 31), (cx - 1.2, 35.5)], 1.2), rgb("#c0301c"))
+    c.paint(polygon([(cx - 1.2, 30), (cx + 1.2, 30), (cx, 33)]), rgb("#c8a868"))
+    c.paint(stroke([(cx, 50), (cx - 0.5, 57)], 1.4), INK)
+    eyes(c, cx, 28, 2.4, 1.0)
+
+
+TROPHIES = [
+    ("deer", "a buck's head with its rack", trophy_deer),
+    ("moose", "a bull moose's head with its palms", trophy_moose),
+    ("bear", "a brown bear's head", lambda c: trophy_bear(c, rgb("#6e4628"), rgb("#a87a52"))),
+    ("black_bear", "a black bear's head, its muzzle tan", lambda c: trophy_bear(c, rgb("#242022"),
+                                                                                  rgb("#a08260"))),
+    ("big_horn", "a ram's head with its curled horns", trophy_big_horn),
+    ("antelope", "a pronghorn's head", trophy_antelope),
+    ("turkey", "a gobbler's fan and head", trophy_turkey),
+]
+
+
+def draw_trophy(index):
+    c = draw_plaque()
+    if index is None:
+        # An empty plaque: two brass screws where a mount would hang.
+        for y in (22, 40):
+            c.paint(offset(circle(32, y, 2.4), 0.8), INK)
+            c.paint(circle(32, y, 2.4), rgrad(31, y - 1, 3.2, [(0.0, BRASS_L), (1.0, BRASS_D)]))
+            c.paint(stroke([(30.6, y), (33.4, y)], 0.7), alpha(INK, 0.7))
+        return c
+    TROPHIES[index][2](c)
+    return c
+
+
+# The hunter's four skills on round plates like the main menu's icons.
+
+def boot_shape(cx, cy, s):
+    """A hiking boot seen from its side, the toe to the right."""
+    upper = offset(polygon([(cx - s * 0.55, cy - s * 0.9), (cx + s * 0.05, cy - s * 0.9), (cx + s * 0.1, cy - s * 0.1),
+                            (cx + s * 0.55, cy + s * 0.05), (cx + s * 0.85, cy + s * 0.3),
+                            (cx + s * 0.88, cy + s * 0.58), (cx - s * 0.62, cy + s * 0.58)]), s * 0.1)
+    sole = rrect(cx - s * 0.72, cy + s * 0.55, cx + s * 0.98, cy + s * 0.85, s * 0.1)
+    return union(upper, sole)
+
+
+def bolt_shape(cx, cy, s):
+    return offset(polygon([(cx + s * 0.25, cy - s * 0.95), (cx - s * 0.5, cy + s * 0.12),
+                           (cx - s * 0.02, cy + s * 0.12), (cx - s * 0.3, cy + s * 0.95),
+                           (cx + s * 0.52, cy - s * 0.2), (cx + s * 0.05, cy - s * 0.2)]),
+                  s * 0.04)
+
+
+def draw_skill(kind, size=32):
+    c = icon_disc(size, FOREST_M, False)
+    cx = cy = size / 2.0
+    s = size * 0.3
+    if kind == "accuracy":
+        reticle(c, cx, cy, s * 0.62, CREAM, 1.6)
+        c.paint(circle(cx, cy, 1.6), DUSK_L)
+        return c
+    if kind == "reflexes":
+        glyph = bolt_shape(cx, cy, s)
+    elif kind == "endurance":
+        glyph = boot_shape(cx - s * 0.1, cy - s * 0.05, s)
+        c.paint(offset(glyph, 1.0), alpha(INK, 0.7))
+        c.paint(glyph, CREAM)
+        for k in range(3):
+            y = cy - s * (0.65 - 0.22 * k)
+            c.paint(stroke([(cx - s * 0.45, y), (cx - s * 0.05, y - s * 0.08)], 1.0), FOREST_D)
+        c.paint(rrect(cx - s * 0.82, cy + s * 0.52, cx + s * 0.88, cy + s * 0.6), alpha(FOREST_D, 0.8))
+        return c
+    else:
+        glyph = union(hoof_shape(cx - s * 0.45, cy + s * 0.35, s * 0.8),
+                      hoof_shape(cx + s * 0.45, cy - s * 0.4, s * 0.8))
+    c.paint(offset(glyph, 1.0), alpha(INK, 0.7))
+    c.paint(glyph, CREAM)
+    return c
+
+
+SKILLS = [(0x5140, "accuracy", "accuracy: a reticle"), (0x5141, "reflexes", "reflexes: a lightning bolt"),
+          (0x5142, "endurance", "endurance: a walking boot"), (0x5143, "tracking", "tracking: hoof prints")]
+
+
+# Small marks set before the weapon list's figures, one line of font 1 high.
+
+def draw_figure(kind, size=16):
+    c = Canvas(size, size)
+    m = size / 2.0
+    if kind == "range":
+        glyph = union(arrow_shape(2.5, m, size - 1.5, m, 1.8, 5), stroke([(1.6, m - 3.5), (1.6, m + 3.5)], 1.6))
+    elif kind == "rounds":
+        glyph = union(polygon([(m, 1.5), (m + 2.4, 6), (m - 2.4, 6)]), rrect(m - 2.4, 5.5, m + 2.4, 7),
+                      rrect(m - 3.2, 7.5, m + 3.2, size - 1.5, 0.8))
+    elif kind == "rate":
+        glyph = union(ring(m, m + 0.5, 5.6, 1.7), stroke([(m, m + 0.5), (m, m - 3)], 1.4),
+                      stroke([(m, m + 0.5), (m + 2.6, m + 1.8)], 1.4), rrect(m - 1.6, 0.6, m + 1.6, 2.2))
+    elif kind == "reload":
+        # Round the clock towards its start, the head at the top.
+        pts = arc_points(m, m + 0.5, 5.2, 5.2, -80, 170, 18)
+        end = pts[-1]
+        glyph = union(stroke(pts, 1.8), polygon([(end[0] - 3.2, end[1] - 0.6), (end[0] + 3.2, end[1] - 0.6),
+                                                 (end[0], end[1] + 3.6)]))
+    elif kind == "bonus":
+        glyph = offset(polygon(star_points(m, m + 0.5, 7.2, 3.0)), 0.3)
+    elif kind == "silent":
+        cone = polygon([(1.5, m - 2.2), (4.5, m - 2.2), (8, m - 5.5), (8, m + 5.5), (4.5, m + 2.2), (1.5, m + 2.2)])
+        cross = union(stroke([(10, m - 2.6), (14.6, m + 2.6)], 1.6), stroke([(14.6, m - 2.6), (10, m + 2.6)], 1.6))
+        glyph = union(cone, cross)
+    else:
+        c.paint(offset(ring(m, m, 4.8, 1.6), 0.9), alpha(INK, 0.8))
+        c.paint(ring(m, m, 4.8, 1.6), CREAM)
+        cross = union(stroke([(m, 1), (m, 5)], 1.3), stroke([(m, size - 5), (m, size - 1)], 1.3),
+                      stroke([(1, m), (5, m)], 1.3), stroke([(size - 5, m), (size - 1, m)], 1.3))
+        c.paint(offset(cross, 0.8), alpha(INK, 0.8))
+        c.paint(cross, DUSK_L)
+        return c
+    c.paint(offset(glyph, 0.9), alpha(INK, 0.8))
+    c.paint(glyph, BRASS_L if kind in ("rounds", "bonus") else CREAM)
+    return c
+
+
+FIGURES = [(0x5150, "range", "the effective range"), (0x5151, "rounds", "rounds in the magazine"),
+           (0x5152, "rate", "the pause between shots"), (0x5153, "reload", "the reload time"),
+           (0x5154, "bonus", "the score bonus of a kill"), (0x5155, "silent", "a silent weapon"),
+           (0x5156, "scope", "takes the rifle scope")]
+
+
 # --- The registry: pack id, file, what it shows, how it is drawn ------------------------------
 
 IMAGES = []
@@ -1726,8 +2116,29 @@ def register_screens():
     image(620, "hint_zoom_out", g, "hint: zoom out at the left edge", draw_hint, "zoom_out")
 
 
+def register_progression():
+    # Ids of the game's own choice, in the range its code keeps for them; the
+    # equipment pairs are the ones its table names (unlocked, then locked).
+    g = "equipment"
+    for i, (ident, name, paint_item) in enumerate(EQUIPMENT):
+        image(0x5120 + 2 * i, "list_" + name, g, "equipment list: equipment %d" % i, draw_equipment_entry, i, False)
+        image(0x5121 + 2 * i, "list_" + name + "_locked", g, "equipment list: equipment %d, not yet won" % i,
+              draw_equipment_entry, i, True)
+    g = "trophies"
+    for i, (name, what, paint_head) in enumerate(TROPHIES):
+        image(0x5130 + i, "trophy_" + name, g, "trophy wall: animal %d, %s" % (i, what), draw_trophy, i)
+    image(0x5137, "trophy_empty", g, "trophy wall: a plaque without a mount", draw_trophy, None)
+    g = "profile"
+    for i, (ident, kind, what) in enumerate(SKILLS):
+        image(ident, "skill_" + kind, g, "hunter profile: skill %d, %s" % (i, what), draw_skill, kind)
+    g = "weapons"
+    for ident, kind, what in FIGURES:
+        image(ident, "figure_" + kind, g, "weapon list: " + what, draw_figure, kind)
+
+
 register_ui()
 register_screens()
+register_progression()
 
 
 # --- Entry point ------------------------------------------------------------------------------------
@@ -1759,6 +2170,18 @@ GROUP_NOTES = [
             "# rounds, the steady bar, the scope toggle, the fire button and the learn-to-play hints."),
 ]
 
+# The progression screens' pictures, written as a block of their own (they came
+# after the first block stood in the manifest).
+LATER_GROUP_NOTES = [
+    ("equipment", "The equipment list: each equipment on its card, and dimmed under a lock while it\n"
+                  "# is not won (the pairs of the game's equipment table)."),
+    ("trophies", "The trophy wall: a mounted head (the turkey's fan) on a wooden plaque per animal\n"
+                 "# type 0-6, and an empty plaque."),
+    ("profile", "The hunter profile: the four skills' icons."),
+    ("weapons", "The weapon list: the marks before a weapon's figures (range, rounds, rate of fire,\n"
+                "# reload, bonus, silent, scope)."),
+]
+
 # The application-wide bank the intro loads (and the game scene again): what
 # every screen draws, the main menu's icons and the set-up screens' pictures, so
 # that the shell's screens build without reading the pack. The rarer pop-up
@@ -1767,20 +2190,34 @@ BANK_ID = 0x05000100
 BANK_GROUPS = ("frame", "widgets", "mainmenu", "setup")
 
 
-def manifest():
-    lines = ["# The game's 2D art (made by content/art/make_art.py; see content/CMakeLists.txt to",
-             "# make it again): per image a render-surface record under the image's id, naming",
-             "# the PNG at %d and up that holds its pixels. Stored, as PNG is compressed." % PNG_BASE]
+def group_records(notes):
+    lines = []
     index = {ident: i for i, (ident, _, _, _, _) in enumerate(IMAGES)}
-    for group, note in GROUP_NOTES:
+    for group, note in notes:
         lines.append("# " + note)
         for ident, name, g, what, draw in IMAGES:
             if g != group:
                 continue
             png = PNG_BASE + index[ident]
             param = "0E000000" + "".join("%02X" % ((png >> s) & 0xFF) for s in (0, 8, 16, 24))
-            lines.append("resource %d 0xE179F4BE stored hex=%s  # %s" % (ident, param, what))
+            shown = ("0x%04X" if ident >= 0x5000 else "%d") % ident
+            lines.append("resource %s 0xE179F4BE stored hex=%s  # %s" % (shown, param, what))
             lines.append("resource %d 0xB7178678 stored file=art/%s.png" % (png, name))
+    return lines
+
+
+def manifest(block="first"):
+    """The manifest statements of the first block (its groups and the bank) or of
+    the later one."""
+    if block == "later":
+        lines = ["# The progression screens' pictures (made by content/art/make_art.py like the art",
+                 "# above): render-surface records under ids of the game's own range, their PNGs",
+                 "# after the first block's."]
+        return "\n".join(lines + group_records(LATER_GROUP_NOTES)) + "\n"
+    lines = ["# The game's 2D art (made by content/art/make_art.py; see content/CMakeLists.txt to",
+             "# make it again): per image a render-surface record under the image's id, naming",
+             "# the PNG at %d and up that holds its pixels. Stored, as PNG is compressed." % PNG_BASE]
+    lines += group_records(GROUP_NOTES)
     keys = [ident for ident, _, g, _, _ in IMAGES if g in BANK_GROUPS]
     lines.append("# The application-wide bank, 0x%08X: what every screen draws, the main menu's" % BANK_ID)
     lines.append("# icons and the set-up screens' pictures (%d images)." % len(keys))
@@ -1792,8 +2229,8 @@ def manifest():
 
 
 def main(argv):
-    if argv == ["--manifest"]:
-        sys.stdout.write(manifest())
+    if argv[:1] == ["--manifest"] and len(argv) <= 2 and argv[1:] in ([], ["first"], ["later"]):
+        sys.stdout.write(manifest(*argv[1:]))
         return 0
     if argv == ["--list"]:
         for ident, name, group, what, draw in IMAGES:

@@ -4,10 +4,12 @@ mock screens at 480 x 320 laid out as the screens lay them out (menu, options,
 set-up carousels, score sheet, pop-ups, the intro's logo, splash and loading
 screen, the hunt's controls), texts set in the pack's own fonts.
 
-    preview.py OUTDIR [ART_DIR]
+    preview.py OUTDIR [ART_DIR] [--backdrop PNG]
 
 ART_DIR (default: this folder) holds the images; OUTDIR gets sheet.png and
-mock_*.png. A look at the art, not a part of the pack.
+mock_*.png. The screens stand over the splash, or over a 480 x 320 picture of
+the main menu's 3D scene given with --backdrop (such as a frame m3gview writes
+of content/menu/menu.m3g). A look at the art, not a part of the pack.
 """
 import os
 import struct
@@ -224,9 +226,16 @@ def screen_rect(w, h, flags=1, H=320, W=480):
     return W - w, (H - h) // 2 - 30
 
 
+BACKDROP = []
+
+
 def backdrop(art):
-    # The main menu draws its 3D landscape under the screens; the splash stands in.
+    # The main menu draws its 3D landscape under the screens; the splash stands
+    # in unless a picture of the scene was given.
     c = Canvas(480, 320, rgb("#000000"))
+    if BACKDROP:
+        c.blit(BACKDROP[0], 0, 0)
+        return c
     c.blit(art[469], 0, 0)
     c.paint(rrect(0, 0, 480, 320), rgb("#000000", 0.35))
     return c
@@ -375,6 +384,90 @@ def mock_achievements(art, fonts, path):
     save(c, path)
 
 
+def list_screen(art, fonts, title, w=240, h=260):
+    c = backdrop(art)
+    x, y = screen_rect(w, h)
+    render_frame(c, art, x, y, w, h)
+    ax, ay, aw = x - 4, y - 4, w + 8
+    ay += caption(c, art, fonts[0], title, ax, ay, aw)
+    return c, x, y, ax, ay, aw
+
+
+def mock_equipment(art, fonts, path):
+    c, x, y, ax, ay, aw = list_screen(art, fonts, "Equipment")
+    f1, f0 = fonts[1], fonts[0]
+    for ident, name, desc, locked in ((0x5120, "Scent Blocker", "Animals smell you later.", False),
+                                      (0x5123, "Rifle Scope", "Long shots through the scope.", True),
+                                      (0x5125, "Binoculars", "See farther on the map.", True)):
+        img = art[ident]
+        c.blit(img, ax + 2, ay)
+        f1.draw(c, name, ax + img.w + 8, ay + 4)
+        f0.draw(c, desc, ax + img.w + 8, ay + 4 + f1.height, (0.85, 0.85, 0.8))
+        if locked:
+            f0.draw(c, "Not yet won", ax + img.w + 8, ay + 4 + f1.height + f0.height, (1.0, 0.7, 0.4))
+        ay += img.h + 6
+    button(c, art, fonts[3], "OK", ax + aw - 60, y + 260 + 4 - 33, 60, "right")
+    save(c, path)
+
+
+def mock_trophies(art, fonts, path):
+    c, x, y, ax, ay, aw = list_screen(art, fonts, "Trophy Wall", 300, 240)
+    f1, f0 = fonts[1], fonts[0]
+    for ident, name, desc in ((0x5130, "Whitetail Buck", "10 points, 92.4 kg"), (0x5131, "Bull Moose", "418.0 kg"),
+                              (0x5136, "Wild Turkey", "9.8 kg")):
+        img = art[ident]
+        c.blit(img, ax + 2, ay)
+        f1.draw(c, name, ax + img.w + 8, ay + 6)
+        f0.draw(c, desc, ax + img.w + 8, ay + 6 + f1.height, (0.85, 0.85, 0.8))
+        f0.draw(c, "Tap to watch the shot", ax + img.w + 8, ay + 6 + f1.height + f0.height, (1.0, 0.8, 0.5))
+        ay += img.h + 2
+    save(c, path)
+
+
+def mock_profile(art, fonts, path):
+    c, x, y, ax, ay, aw = list_screen(art, fonts, "Hunter Profile", 330, 240)
+    f1, f0, f3 = fonts[1], fonts[0], fonts[3]
+    f1.draw(c, "Skill points: 7", ax + 4, ay)
+    ay += f1.height + 4
+    for ident, name, level in ((0x5140, "Accuracy", 3), (0x5141, "Reflexes", 1), (0x5142, "Endurance", 5),
+                               (0x5143, "Tracking", 0)):
+        img = art[ident]
+        c.blit(img, ax + 2, ay)
+        f1.draw(c, name + ":", ax + img.w + 6, ay + (img.h - f1.height) // 2)
+        sx = ax + 150
+        for k in range(5):
+            c.blit(art[684 if k < level else 1056], sx + k * 17, ay + (img.h - 16) // 2)
+        if level < 5:
+            f0.draw(c, "%02d" % (1 << level), sx + 92, ay + (img.h - f0.height) // 2)
+            f3.draw(c, "Buy", ax + aw - 44, ay + (img.h - f3.height) // 2, (1.0, 0.86, 0.6))
+        ay += img.h + 6
+    button(c, art, fonts[3], "OK", ax + aw - 60, y + 240 + 4 - 33, 60, "right")
+    save(c, path)
+
+
+def mock_weapons(art, fonts, path):
+    c, x, y, ax, ay, aw = list_screen(art, fonts, "Weapons")
+    f1, f0 = fonts[1], fonts[0]
+    for ident, name, figures in ((0x555, "Bolt-Action Rifle", ((0x5150, "180 m"), (0x5151, "5"), (0x5153, "2.5 s"),
+                                                              (0x5156, ""))),
+                                 (0x36D, "Compound Bow", ((0x5150, "60 m"), (0x5151, "1"), (0x5155, ""),
+                                                          (0x5154, "+40")))):
+        img = art[ident]
+        c.blit(img, ax + 2, ay)
+        f1.draw(c, name, ax + 2, ay + img.h)
+        fx = ax + 4
+        fy = ay + img.h + f1.height + 2
+        for fid, text in figures:
+            c.blit(art[fid], fx, fy)
+            fx += 18
+            if text:
+                f0.draw(c, text, fx, fy)
+                fx += f0.width(text) + 10
+        ay = fy + 16 + 15
+    button(c, art, fonts[3], "OK", ax + aw - 60, y + 260 + 4 - 33, 60, "right")
+    save(c, path)
+
+
 def mock_text(art, fonts, path):
     c = backdrop(art)
     w, h = 240, 260
@@ -425,6 +518,15 @@ def mock_hud(art, fonts, path):
 
 
 def main(argv):
+    if "--backdrop" in argv:
+        k = argv.index("--backdrop")
+        if k + 1 >= len(argv):
+            sys.stderr.write(__doc__)
+            return 2
+        with open(argv[k + 1], "rb") as f:
+            w, h, px = decode_png(f.read())
+        BACKDROP.append(canvas_from_rgba(w, h, px))
+        argv = argv[:k] + argv[k + 2:]
     if len(argv) not in (1, 2):
         sys.stderr.write(__doc__)
         return 2
@@ -435,7 +537,9 @@ def main(argv):
     contact_sheet(art, fonts[0], os.path.join(out, "sheet.png"))
     mocks = [(mock_main_menu, "mock_main_menu"), (mock_options, "mock_options"), (mock_setup, "mock_setup"),
              (mock_summary, "mock_summary"), (mock_popups, "mock_popup_level"),
-             (mock_achievements, "mock_achievements"), (mock_text, "mock_text"), (mock_hud, "mock_hud")]
+             (mock_achievements, "mock_achievements"), (mock_text, "mock_text"), (mock_hud, "mock_hud"),
+             (mock_equipment, "mock_equipment"), (mock_trophies, "mock_trophies"), (mock_profile, "mock_profile"),
+             (mock_weapons, "mock_weapons")]
     for fn, name in mocks:
         try:
             fn(art, fonts, os.path.join(out, name + ".png"))

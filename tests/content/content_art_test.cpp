@@ -1,6 +1,7 @@
 // The game's 2D art as the module loads it from the pack: every picture a texture
 // surface, the application-wide bank made of pictures only, and the sizes the
 // screens lay the pieces out by.
+#include "game/data/GameResources.h"
 #include "support/DemoPack.h"
 #include "support/Renderer2dFixture.h"
 
@@ -69,8 +70,8 @@ TEST_F(GameArt, EveryPictureLoadsAsATexture) {
         EXPECT_GT(s.second.w, 0u) << s.first;
         EXPECT_GT(s.second.h, 0u) << s.first;
     }
-    // At least the five fonts' glyph images, the test picture and the game's 140 pictures.
-    EXPECT_GE(m_sizes.size(), 146u);
+    // At least the five fonts' glyph images, the test picture and the game's 169 pictures.
+    EXPECT_GE(m_sizes.size(), 175u);
 }
 
 TEST_F(GameArt, TheApplicationBankHoldsPicturesOnly) {
@@ -153,6 +154,13 @@ TEST_F(GameArt, PicturesFitWhereTheScreensPutThem) {
     // arrow areas of the arrow's width and 40 px.
     const unsigned element = 298 - 2 * (Of(1224).w + 40);
     for (uint32_t id : {1358u, 1075u, 1085u, 756u, 1219u, 791u}) EXPECT_LE(Of(id).w, element) << id;
+    // The equipment list shows an item's picture or its locked one in the same
+    // place: each pair of one size.
+    for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES) {
+        EXPECT_GT(Of(pair[0]).w, 0u) << pair[0];
+        EXPECT_EQ(Of(pair[0]).w, Of(pair[1]).w) << pair[0];
+        EXPECT_EQ(Of(pair[0]).h, Of(pair[1]).h) << pair[0];
+    }
 }
 
 }  // namespace

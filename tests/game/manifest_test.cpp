@@ -130,14 +130,13 @@ std::vector<Named> NamedByTheGame() {
     return ids;
 }
 
-// Ids whose content comes with later work: the trip maps and the equipment
-// pictures. Take an id off this list when its content joins the pack.
+// Ids whose content comes with later work. Take an id off this list when its
+// content joins the pack.
 std::set<uint32_t> Awaited() {
     std::set<uint32_t> ids(std::begin(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES),
                            std::end(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES));
     ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
                std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
-    for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES) ids.insert(std::begin(pair), std::end(pair));
     // The aiming images come with the hunt's art; the bonus round's scenes and the
     // animals' clips with theirs.
     for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
