@@ -1,5 +1,10 @@
 #include "game/hunt/HuntLinks.h"
 
+#include "game/animation/Animation.h"
+#include "game/hunt/Weapon.h"
+
+#include <cfloat>
+
 namespace {
 
 HuntLinks* g_links = nullptr;
@@ -33,3 +38,11 @@ void HuntLinks::Set(HuntLinks* links) { g_links = links; }
 int HuntLinks::GetAimImageId() { return ImagesOf(GetWeaponType()).aim; }
 int HuntLinks::GetAimCrossImageId() { return ImagesOf(GetWeaponType()).cross; }
 int HuntLinks::GetAimScopeImageId() { return ImagesOf(GetWeaponType()).scope; }
+
+AnimationImpl* HuntLinks::GetAnimationByName(const char* name, int resourceId) {
+    const Vector<AnimationImpl*>* set = GetAnimationSet(resourceId);
+    return set && name ? AnimationImpl::getAnimationByName(name, *set) : nullptr;
+}
+
+float HuntLinks::GetWeaponEffectiveRange() { return FLT_MAX; }
+bool HuntLinks::IsWeaponSilent() { return Weapon::IsSilent(GetWeaponType()); }
