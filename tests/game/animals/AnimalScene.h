@@ -1,8 +1,8 @@
 #pragma once
 // A small hunting ground for the animals' tests: a world whose camera looks along
 // +y, two dummies (the one an animal stands on and the one a wounded animal runs
-// from), box-less square "animals" holding the four zone nodes under their user
-// ids and a tagging dummy, skin clips and escape paths written with the animation
+// from), flat square "animals" holding the four zone nodes under their user ids
+// and a tagging dummy, skin clips and escape paths written with the animation
 // tool's library, behaviour scripts and sounds in a pack written with mkpack's
 // builder, and links that stand in for the hunt scene and log what the animals
 // ask of it.
@@ -65,10 +65,10 @@ const Zone kZones[] = {
 };
 const float kBodyHalf = 2.0f;
 
-const char* const kSkinClips[] = {"idle1",        "idle2",          "idle3",   "fear_front", "fear_left",
-                                  "fear_right",   "run_fast",       "run_wounded", "run",    "death",
-                                  "death_2",      "death_3",        "death_4", "death_on_run", "hit_on_run_down",
-                                  "jump",         "dodge_left",     "run_away", "hit_front",  "hit_left"};
+const char* const kSkinClips[] = {"idle1",      "idle2",      "idle3",       "fear_front",   "fear_left",
+                                  "fear_right", "run_fast",   "run_wounded", "run",          "death",
+                                  "death_2",    "death_3",    "death_4",     "death_on_run", "hit_on_run_down",
+                                  "jump",       "dodge_left", "run_away",    "hit_front",    "hit_left"};
 // Lengths (units): idles and fears loop over a second, runs over half of one;
 // deaths last 800 (longer than the vital-kill sound's delay) and tricks 150.
 inline int ClipLength(const std::string& name) {
