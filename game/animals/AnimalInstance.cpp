@@ -4,6 +4,7 @@
 #include "game/data/GamePlayManager.h"
 #include "game/data/HKHelper.h"
 #include "game/data/RecordStream.h"
+#include "game/hunt/HuntLinks.h"
 #include "game/hunt/Weapon.h"
 #include "platform/core/np_memory.h"
 #include "platform/math/Fixed.h"
@@ -62,10 +63,8 @@ int32_t GetLittleEndian(const unsigned char* at) {
     return static_cast<int32_t>(v);
 }
 
-// The hunt's bonus points of its current camera spot. They come from the hunt
-// scene (CVelmorGame::GetCurLocationBonusPts); until it exists a kill has no
-// cover bonus.
-int CurrentCoverScores() { return 0; }
+// The hunt's bonus points of its current camera spot.
+int CurrentCoverScores() { return HuntLinks::Get()->GetCurLocationBonusPts(); }
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "game/hunt/HuntLinks.h"
 
 #include "game/hunt/GamePlayHUD.h"
+#include "game/animation/Animation.h"
+#include "game/hunt/Weapon.h"
+
+#include <cfloat>
 
 namespace {
 
@@ -48,3 +52,11 @@ bool HuntLinks::IsSteadyActive() { return g_hud && g_hud->IsSteadyActive(); }
 void HuntLinks::SetSteadyButtonPosition(int x, int y) {
     if (g_hud) g_hud->SetSteadyButtonPosition(x, y);
 }
+
+AnimationImpl* HuntLinks::GetAnimationByName(const char* name, int resourceId) {
+    const Vector<AnimationImpl*>* set = GetAnimationSet(resourceId);
+    return set && name ? AnimationImpl::getAnimationByName(name, *set) : nullptr;
+}
+
+float HuntLinks::GetWeaponEffectiveRange() { return FLT_MAX; }
+bool HuntLinks::IsWeaponSilent() { return Weapon::IsSilent(GetWeaponType()); }
