@@ -7,6 +7,8 @@ heads-up display show, as PNG files the module's decoder takes.
                                 byte for byte (exit 1 when one differs, is missing
                                 or when DIR holds a PNG this script does not draw)
     make_art.py --list          prints the images: file, size, pack id, what it shows
+    make_art.py --manifest      prints the pack's block of the images (the map's apart:
+    make_art.py --map-manifest  prints the block of the trip map's images)
 
 One look for all of them: an outdoor game at dusk. Forest greens for the panels,
 bark browns and brass for frames and plates, dusk orange for what the player acts
@@ -22,6 +24,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import map_art  # noqa: E402
 from artlib import (Canvas, alpha, arc_points, circle, clamp01, ellipse, encode_png, fbm1, halfplane_below,
                     hash2, hgrad, intersect, lgrad, mix, offset, polygon, rgb, rgrad, ring, rrect, shade,
                     smoothstep, star_points, stroke, subtract, text_shape, text_width, union,
@@ -1728,6 +1731,8 @@ def register_screens():
 
 register_ui()
 register_screens()
+# The trip map's markers: a module of their own, packed in a block of their own.
+map_art.register(image)
 
 
 # --- Entry point ------------------------------------------------------------------------------------
@@ -1767,11 +1772,17 @@ BANK_ID = 0x05000100
 BANK_GROUPS = ("frame", "widgets", "mainmenu", "setup")
 
 
+# The trip map's images lie at pack ids of their own, so that images added to the
+# groups above do not move them.
+MAP_GROUP = "map"
+MAP_PNG_BASE = 4720
+
+
 def manifest():
     lines = ["# The game's 2D art (made by content/art/make_art.py; see content/CMakeLists.txt to",
              "# make it again): per image a render-surface record under the image's id, naming",
              "# the PNG at %d and up that holds its pixels. Stored, as PNG is compressed." % PNG_BASE]
-    index = {ident: i for i, (ident, _, _, _, _) in enumerate(IMAGES)}
+    index = {ident: i for i, (ident, _, _, _, _) in enumerate(e for e in IMAGES if e[2] != MAP_GROUP)}
     for group, note in GROUP_NOTES:
         lines.append("# " + note)
         for ident, name, g, what, draw in IMAGES:
@@ -1791,9 +1802,24 @@ def manifest():
     return "\n".join(lines) + "\n"
 
 
+def map_manifest():
+    lines = ["# The trip map's markers, clock, shields and kill mark (content/art/map_art.py, drawn",
+             "# by make_art.py): render-surface records naming their PNGs at %d and up." % MAP_PNG_BASE]
+    entries = [e for e in IMAGES if e[2] == MAP_GROUP]
+    for i, (ident, name, g, what, draw) in enumerate(entries):
+        png = MAP_PNG_BASE + i
+        param = "0E000000" + "".join("%02X" % ((png >> s) & 0xFF) for s in (0, 8, 16, 24))
+        lines.append("resource %d 0xE179F4BE stored hex=%s  # %s" % (ident, param, what))
+        lines.append("resource %d 0xB7178678 stored file=art/%s.png" % (png, name))
+    return "\n".join(lines) + "\n"
+
+
 def main(argv):
     if argv == ["--manifest"]:
         sys.stdout.write(manifest())
+        return 0
+    if argv == ["--map-manifest"]:
+        sys.stdout.write(map_manifest())
         return 0
     if argv == ["--list"]:
         for ident, name, group, what, draw in IMAGES:
