@@ -557,12 +557,15 @@ int CGPSMapScreen::HandleRender() {
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d", GetHour(), GetMinute());
     const CGraphicFont* font = CRK_FrontendUtil::GetFont(0);
-    DrawText(font, time, sx, sy + static_cast<int>(sh) / 2 - 8);
+    const int timeY = sy + static_cast<int>(sh) / 2 - 8;
+    DrawText(font, time, sx, timeY);
     const HKPlayer* hunter = GetPlayer();
     if (hunter && !hunter->isMoving() && font) {
+        // The line under the time: with the game's fonts (taller than 8 pixels)
+        // the time less 16 plus a line would put it over the time.
         CStrWChar standing;
         CUtility::GetString(standing, kStandingText);
-        DrawText(font, standing.GetBuffer(), sx, sy + static_cast<int>(sh) / 2 - 16 + font->GetFontHeight());
+        DrawText(font, standing.GetBuffer(), sx, timeY + font->GetFontHeight());
     }
 
     m_infoLine.draw();
