@@ -255,7 +255,7 @@ TEST_F(TripMap, AGroupWithTheHunterAsTargetComesCloser) {
     }
     // One step in one to five.
     EXPECT_GE(approaches, 25);
-    EXPECT_LE(approaches, 150 / 1);
+    EXPECT_LE(approaches, 80);
     const double dx = (group.GetX() - hunter.GetX()) / 4096.0, dy = (group.GetY() - hunter.GetY()) / 4096.0;
     EXPECT_LT(std::sqrt(dx * dx + dy * dy), 250.0);
 }
