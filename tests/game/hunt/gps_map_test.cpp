@@ -163,8 +163,10 @@ TEST_F(TripMap, AGroupKeepsTenFootprintsThatFadeInFiveSeconds) {
     // Newest first: the two oldest gave way.
     EXPECT_EQ(group.GetFootprints()[0].x, 11 * kPx);
     EXPECT_EQ(group.GetFootprints()[9].x, 2 * kPx);
-    // The newest has 3900 ms left, the oldest kept 4800.
-    group.GetMove().stop();
+    // The newest has 3900 ms left, the oldest kept 4800. The hunter far off: the
+    // group's own steps leave no prints meanwhile.
+    Place(group, 20, 300);
+    Place(*map.GetPlayer(), 420, 40);
     group.Update(3899);
     ASSERT_EQ(group.GetFootprints().size(), 10);
     EXPECT_EQ(group.GetFootprints()[0].life, 1);
