@@ -10,6 +10,7 @@ heads-up display show, as PNG files the module's decoder takes.
     make_art.py --manifest [first|later]
                                 prints the pack manifest's statements of the first
                                 block of images (with the bank) or of the later one
+    make_art.py --map-manifest  prints the block of the trip map's images
 
 One look for all of them: an outdoor game at dusk. Forest greens for the panels,
 bark browns and brass for frames and plates, dusk orange for what the player acts
@@ -25,6 +26,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import map_art  # noqa: E402
 from artlib import (Canvas, alpha, arc_points, circle, clamp01, ellipse, encode_png, fbm1, halfplane_below,
                     hash2, hgrad, intersect, lgrad, mix, offset, polygon, rgb, rgrad, ring, rrect, shade,
                     smoothstep, star_points, stroke, subtract, text_shape, text_width, union,
@@ -2139,6 +2141,8 @@ def register_progression():
 register_ui()
 register_screens()
 register_progression()
+# The trip map's markers: a module of their own, packed in a block of their own.
+map_art.register(image)
 
 
 # --- Entry point ------------------------------------------------------------------------------------
@@ -2190,9 +2194,15 @@ BANK_ID = 0x05000100
 BANK_GROUPS = ("frame", "widgets", "mainmenu", "setup")
 
 
+# The trip map's images lie at pack ids of their own, so that images added to the
+# groups above do not move them.
+MAP_GROUP = "map"
+MAP_PNG_BASE = 4720
+
+
 def group_records(notes):
     lines = []
-    index = {ident: i for i, (ident, _, _, _, _) in enumerate(IMAGES)}
+    index = {ident: i for i, (ident, _, _, _, _) in enumerate(e for e in IMAGES if e[2] != MAP_GROUP)}
     for group, note in notes:
         lines.append("# " + note)
         for ident, name, g, what, draw in IMAGES:
@@ -2228,9 +2238,24 @@ def manifest(block="first"):
     return "\n".join(lines) + "\n"
 
 
+def map_manifest():
+    lines = ["# The trip map's markers, clock, shields and kill mark (content/art/map_art.py, drawn",
+             "# by make_art.py): render-surface records naming their PNGs at %d and up." % MAP_PNG_BASE]
+    entries = [e for e in IMAGES if e[2] == MAP_GROUP]
+    for i, (ident, name, g, what, draw) in enumerate(entries):
+        png = MAP_PNG_BASE + i
+        param = "0E000000" + "".join("%02X" % ((png >> s) & 0xFF) for s in (0, 8, 16, 24))
+        lines.append("resource %d 0xE179F4BE stored hex=%s  # %s" % (ident, param, what))
+        lines.append("resource %d 0xB7178678 stored file=art/%s.png" % (png, name))
+    return "\n".join(lines) + "\n"
+
+
 def main(argv):
     if argv[:1] == ["--manifest"] and len(argv) <= 2 and argv[1:] in ([], ["first"], ["later"]):
         sys.stdout.write(manifest(*argv[1:]))
+        return 0
+    if argv == ["--map-manifest"]:
+        sys.stdout.write(map_manifest())
         return 0
     if argv == ["--list"]:
         for ident, name, group, what, draw in IMAGES:

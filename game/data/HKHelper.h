@@ -54,6 +54,8 @@ public:
     static HKHelper* GetInstance() { return m_Instance; }
     static GamePlayManager* GetGamePlayManager() { return m_Instance ? &m_Instance->m_gamePlayManager : nullptr; }
     static CVelmorGame* getCVelmorGame() { return m_Instance ? m_Instance->m_pGame : nullptr; }
+    // The trip map registered by initGame; null when none is.
+    static CGPSMapScreen* GetMapScreen() { return m_Instance ? m_Instance->m_pMapScreen : nullptr; }
     const ConfigReader& GetMainConfig() const { return m_config; }
     int GetScreenWidth() const { return m_screenWidth; }
     int GetScreenHeight() const { return m_screenHeight; }

@@ -14,6 +14,8 @@
 #include "game/data/GamePlayManager.h"
 #include "game/data/GameResources.h"
 #include "game/hunt/GamePlayHUD.h"
+#include "game/hunt/CGPSMapScreen.h"
+#include "game/hunt/HKGPSElement.h"
 #include "game/hunt/ParticleSystem.h"
 #include "game/hunt/Weapon.h"
 
@@ -80,6 +82,10 @@ std::vector<Named> NamedByTheGame() {
         add(GameResources::LOCATION_RESOURCES[i], DATA, "location resource " + std::to_string(i));
     for (uint32_t id : GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES) add(id, IMAGE, "trip map background");
     for (uint32_t id : GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES) add(id, DATA, "trip map mask");
+    // The trip map's own images and the hunter's.
+    for (int id : CGPSMapScreen::kImageIds) add(static_cast<uint32_t>(id), IMAGE, "trip map image");
+    for (int id : {HKPlayer::kHunterImage, HKPlayer::kPathDotImage, HKPlayer::kVisualRangeImage, HKPlayer::kTargetImage})
+        add(static_cast<uint32_t>(id), IMAGE, "trip map hunter image");
     for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES)
         for (uint32_t id : pair) add(id, IMAGE, "equipment image");
     // The weapons: tuning, pictures, bullets and names.
@@ -133,10 +139,7 @@ std::vector<Named> NamedByTheGame() {
 // Ids whose content comes with later work. Take an id off this list when its
 // content joins the pack.
 std::set<uint32_t> Awaited() {
-    std::set<uint32_t> ids(std::begin(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES),
-                           std::end(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES));
-    ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
-               std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
+    std::set<uint32_t> ids;
     // The aiming images come with the hunt's art; the bonus round's scenes and the
     // animals' clips with theirs.
     for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
