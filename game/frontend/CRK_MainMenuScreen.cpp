@@ -18,14 +18,24 @@
 #include "ui/UIEvents.h"
 
 #include <cmath>
+#include <new>
 #include <cstdint>
 
 namespace {
 
 const char kWorldClip[] = "world";
+// The landscape's groups marked for culling carry this user parameter above 0.
+const char kCullParameter[] = "cull";
+const float kCullScale = 1.0f;
 const char kGoClip[] = "go1";
 // Images made with linear magnification; the other kept ones take the default.
 const bool kLinear[5] = {true, false, false, true, true};
+
+void CollectCulled(const Object3D& child, Vector<Object3D>& list) {
+    int cull = -1;
+    HKHelper::getUserParameter(child, kCullParameter, &cull);
+    if (cull > 0) list.addElement(child);
+}
 
 }  // namespace
 
@@ -34,7 +44,6 @@ const CRK_MainMenuScreen::IconArea CRK_MainMenuScreen::MAINMENU_ICON_AREA[ICON_C
 const int CRK_MainMenuScreen::ICON_TEXT_IDS[ICON_COUNT] = {0x21FF03CF, 0x21FF052A};
 const float CRK_MainMenuScreen::GESTURE_TEMPLATE_X[TEMPLATE_POINTS] = {0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
 const float CRK_MainMenuScreen::GESTURE_TEMPLATE_Y[TEMPLATE_POINTS] = {0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
-constexpr uint32_t CRK_MainMenuScreen::kKeptImages[5];
 
 CRK_MainMenuScreen::CRK_MainMenuScreen() {
     m_classId = kClassId;
@@ -218,7 +227,17 @@ void CRK_MainMenuScreen::ReleaseResources() {
     ReleaseScene();
 }
 
-void CRK_MainMenuScreen::PrepareCullList(int) {}
+void CRK_MainMenuScreen::PrepareCullList(int) {
+    if (m_world.isNull()) return;
+    Vector<Object3D> marked;
+    HKHelper::enumSceneTree(m_world, marked, CollectCulled);
+    for (int i = 0; i < marked.size(); ++i) {
+        const Group group(marked.elementAt(i));
+        if (group.isNull()) continue;
+        CullSphere* sphere = new (std::nothrow) CullSphere(group, kCullScale);
+        if (sphere) m_cullList.addElement(sphere);
+    }
+}
 
 int CRK_MainMenuScreen::HandleUpdate(int elapsedMs) {
     if (m_pAnimatable) m_pAnimatable->advanceTime(static_cast<float>(elapsedMs));

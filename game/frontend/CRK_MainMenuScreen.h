@@ -64,8 +64,11 @@ public:
     int getStrokePointCount() const { return m_strokeX.size(); }
     const World& getWorld() const { return m_world; }
     AnimationTransition* getTransition() const { return m_pTransition; }
-    // Nothing fills it: the landscape is drawn whole.
+    // Puts a cull sphere of every group the world marks for culling into the list
+    // that the update switches by the view. Nothing calls it: the landscape is
+    // drawn whole.
     void PrepareCullList(int);
+    int getCullCount() const { return m_cullList.size(); }
 
 private:
     void ReleaseScene();

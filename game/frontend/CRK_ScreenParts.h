@@ -58,15 +58,14 @@ inline CRK_ButtonWidget* OkButton(CRK_WidgetScreen& screen, int textId, int id) 
     return button;
 }
 
-// A scrolling page that takes up and down, with the game's scroll bar.
+// A scrolling page with the game's scroll bar; it takes presses and drags for
+// what it holds, and up and down as well when it has the toolkit's focus.
 inline CPageWidget* Page(CRK_WidgetScreen& screen, bool focused) {
     CPageWidget* page = screen.own(new CPageWidget());
     if (!page) return nullptr;
     page->SetInteractable(0);
-    if (focused) {
-        page->SetFocusable(1);
-        page->SetFocus(1);
-    }
+    page->SetFocusable(1);
+    if (focused) page->SetFocus(1);
     CRK_SliderWidget* slider = screen.own(new CRK_SliderWidget());
     if (slider) {
         slider->SetInteractable(0);

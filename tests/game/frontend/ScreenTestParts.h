@@ -98,25 +98,3 @@ inline uint32_t MiddleColour(FrontendStage& stage, CWidget& widget) {
 
 }  // namespace screen_test
 
-// TEMP-DUMP
-#include <cstdlib>
-#include <fstream>
-namespace screen_test {
-inline void Dump(FrontendStage& stage, const std::string& name) {
-    if (!std::getenv("SCREEN_DUMP")) return;
-    PngImage png;
-    png.width = 480;
-    png.height = 320;
-    png.colorType = PNG_COLOR_TYPE_RGB;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x) {
-            const uint32_t c = stage.Pixel(x, y);
-            png.rows.push_back(static_cast<uint8_t>(c >> 16));
-            png.rows.push_back(static_cast<uint8_t>(c >> 8));
-            png.rows.push_back(static_cast<uint8_t>(c));
-        }
-    TempDir dir;
-    const std::string bytes = WritePng(dir, "d.png", png);
-    std::ofstream("/tmp/i39_" + name + ".png", std::ios::binary) << bytes;
-}
-}  // namespace screen_test

@@ -201,7 +201,6 @@ TEST_F(OptionsAndSetups, TheOptionsAreDrawnWithTheirLabelsAndChoices) {
     Options screen(true);
     Open(screen);
     stage.Draw(screen);
-    Dump(stage, "options");
     const CRectangle r = screen.getScreenRect();
     EXPECT_COLOUR(stage.Pixel(r.x - 4, r.y - 4), kFrameCorner);
     // Each pair: the selected circle filled, its partner empty.
@@ -252,7 +251,6 @@ TEST_F(OptionsAndSetups, AFreshTripPreselectsTheFirstRegionAndRefusesALockedDiff
     EXPECT_FALSE(screen.getRegionCarousel()->isUnlocked(0));
     // Drawn: the locked difficulty and region show the lock over their pictures.
     DrawClipped(screen);
-    Dump(stage, "trip");
     EXPECT_COLOUR(MiddleColour(stage, *screen.getDifficultyCarousel()), 0xFF00FFFFu);
     EXPECT_COLOUR(MiddleColour(stage, *screen.getRegionCarousel()), 0xFF00FFFFu);
     const CRectangle region = ClipOf(*screen.getRegionCarousel());
@@ -349,7 +347,6 @@ TEST_F(OptionsAndSetups, TheQuickGameHoldsLearnToPlayToItsFirstPicturesAndStarts
     EXPECT_EQ(screen.getWeaponCarousel()->getSelectedId(), Weapon::WEAPON_50_PISTOL);
     EXPECT_TRUE(screen.isStartEnabled());
     DrawClipped(screen);
-    Dump(stage, "quick");
     EXPECT_COLOUR(MiddleColour(stage, *screen.getKindCarousel()), 0xFF446688u);
     EXPECT_COLOUR(MiddleColour(stage, *screen.getRegionCarousel()), 0xFF305030u);
     Press(stage, screen, *screen.getStartButton(), OnText(*screen.getStartButton()));

@@ -179,7 +179,6 @@ TEST_F(Progression, ThePopUpShowsThePictureAndNameOfEachAward) {
         }
         // Drawn: the picture above the line, the line's red ends, the frame.
         stage.Draw(screen);
-        Dump(stage, std::string("popup_") + std::to_string(c.kind));
         const CRectangle p = ClipOf(*picture);
         const CRectangle l = ClipOf(*lines[0]);
         EXPECT_LE(p.y + p.height, l.y);
@@ -230,7 +229,6 @@ TEST_F(Progression, TheAchievementsListCountsAndMarksWhatWasAwarded) {
 
     // Drawn: the first records' marks, awarded green and open red, in view.
     stage.Draw(screen);
-    Dump(stage, "achievements");
     EXPECT_COLOUR(MiddleColour(stage, *records[0]->getWidget(0, 0)), kAwardedColour);
     EXPECT_COLOUR(MiddleColour(stage, *records[1]->getWidget(0, 0)), kOpenColour);
     EXPECT_COLOUR(MiddleColour(stage, *records[2]->getWidget(0, 0)), kOpenColour);
@@ -293,7 +291,6 @@ TEST_F(Progression, TheProfileBuysLevelsThatBackUndoesAndOkKeepsAndSaves) {
 
         // Drawn: the caption's frame and the first row's two filled circles.
         stage.Draw(screen);
-        Dump(stage, "profile");
         const CRectangle r = screen.getScreenRect();
         EXPECT_COLOUR(stage.Pixel(r.x - 4, r.y - 4), kFrameCorner);
         const CRectangle circles = ClipOf(*screen.getSkillSelector(0));
@@ -389,7 +386,6 @@ TEST_F(Progression, TheTrophyWallListsTheFilledSlotsAndAnswersTheChosenOne) {
         }
         // Drawn: the names' glyphs in order down the wall.
         stage.Draw(screen);
-        Dump(stage, "trophies");
         const CRectangle first = ClipOf(*screen.getRecordButton(0));
         const CRectangle second = ClipOf(*screen.getRecordButton(1));
         EXPECT_LT(first.y + first.height, second.y);
@@ -430,7 +426,6 @@ TEST_F(Progression, TheEquipmentListMarksLockedItemsByItsVariant) {
         EXPECT_STREQ(TextOf(open->getWidget(0, 0)), "Scope");
         EXPECT_EQ(open->getRows(), 2);
         stage.Draw(screen);
-        Dump(stage, "equipment" + std::to_string(variant));
         EXPECT_COLOUR(MiddleColour(stage, *records[0]->getWidget(0, 0)), variant == 0 ? kLockColour : kEquipmentColour);
         EXPECT_COLOUR(MiddleColour(stage, *records[1]->getWidget(0, 0)), kEquipmentColour);
         Key(stage, screen, EVENT_UI_BACK);
@@ -450,7 +445,6 @@ TEST_F(Progression, TheWeaponListShowsEveryWeaponWithItsFigures) {
     EXPECT_STREQ(TextOf(records[0]->getWidget(2, 0)), "Range: 90  Shots: 5  Bonus: 7");
     EXPECT_STREQ(TextOf(records[9]->getWidget(1, 0)), "Blow");
     stage.Draw(screen);
-    Dump(stage, "weapons");
     EXPECT_COLOUR(MiddleColour(stage, *records[0]->getWidget(0, 0)), kWeaponListColour);
     const CRectangle r = screen.getScreenRect();
     EXPECT_COLOUR(stage.Pixel(r.x - 4, r.y - 4), kFrameCorner);
