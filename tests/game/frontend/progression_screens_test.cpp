@@ -404,6 +404,49 @@ TEST_F(Progression, TheTrophyWallListsTheFilledSlotsAndAnswersTheChosenOne) {
     }
 }
 
+TEST_F(Progression, AFullTrophyWallScrollsItsPageToTheFocusedRecord) {
+    std::vector<gameplay_bytes::Animal> kinds;
+    for (int type = 0; type <= 6; ++type) kinds.push_back(Kill(type, type, 2, 150));
+    Trophies(kinds);
+    ASSERT_EQ(player->GetTrophysAnimalsCount(), 7);
+    CRK_TrophyWallScreen screen;
+    Forwarder forward(&screen);
+    Open(screen);
+    ASSERT_EQ(screen.getRecordCount(), 7);
+    // The wall keeps its size; the page holds what does not fit.
+    EXPECT_LE(screen.getHeight(), 240);
+    stage.Draw(screen);
+    CPageWidget& page = *screen.getPage();
+    ASSERT_GT(page.GetMaximumScroll(), 0);
+    const auto inView = [&](int n) {
+        const CRectangle p = ClipOf(page);
+        const CRectangle b = ClipOf(*screen.getRecordButton(n));
+        return b.height > 0 && b.y >= p.y && b.y + b.height <= p.y + p.height;
+    };
+    EXPECT_TRUE(screen.getRecordButton(0)->GetInteract());
+    EXPECT_FALSE(inView(6));
+    for (int n = 1; n < 7; ++n) {
+        SCOPED_TRACE(n);
+        Key(stage, screen, EVENT_UI_DOWN);
+        ASSERT_TRUE(screen.getRecordButton(n)->GetInteract());
+        EXPECT_TRUE(inView(n));
+    }
+    EXPECT_GT(page.m_scrollY, 0);
+    // Drawn scrolled: the last record's hint where it now is.
+    stage.Draw(screen);
+    CUIWidget* hint = RecordsOf(page).back()->getWidget(2, 0);
+    ASSERT_STREQ(TextOf(hint), "Tap to watch.");
+    const CRectangle last = ClipOf(*hint);
+    EXPECT_COLOUR(stage.Pixel(last.x + 2, last.y + last.height / 2), 0xFFFFFFFFu);
+    // Up to the first again scrolls back to the top.
+    for (int n = 0; n < 6; ++n) Key(stage, screen, EVENT_UI_UP);
+    EXPECT_TRUE(screen.getRecordButton(0)->GetInteract());
+    EXPECT_EQ(page.m_scrollY, 0);
+    Press(stage, screen, *screen.getRecordButton(0), OnText(*screen.getRecordButton(0)));
+    EXPECT_EQ(screen.getChosenTrophy(), 0);
+    Close(screen);
+}
+
 TEST_F(Progression, TheEquipmentListMarksLockedItemsByItsVariant) {
     // The first level grants equipment 1.
     ASSERT_TRUE(player->GetUnlockMgr().AddPoints(1000, 0, 0));
