@@ -1,6 +1,9 @@
 #include "engine3d/appearance/CkvImage2D.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine3d/host/kvglruntime.h"
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
@@ -491,11 +494,71 @@ CkvArray<uint8_t>* CkvImage2D::getTileBuffer(int32_t col, int32_t row) {
 // Mipmaps ---------------------------------------------------------------------------
 
 namespace {
+#if defined(__SSE2__)
+// Eight RGB pixels of a level from 16 of the level above (48 bytes of each of its
+// two rows): the rows added as 16-bit lanes, each lane then added to the one three
+// further on (the same byte of the next pixel), so that lane 6k + c holds the
+// block sum of pixel k's byte c. Each pixel's three bytes are stored with a wider
+// store at 3k, in order, so that each store covers the bytes past the one before;
+// the last two are narrower so that nothing past the 24 bytes is written.
+inline void halveRgb8(const uint8_t* r0, const uint8_t* r1, uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i s[6];
+  for (int j = 0; j < 3; ++j) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 16 * j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 16 * j));
+    s[2 * j] = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    s[2 * j + 1] = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+  }
+  __m128i means[6];
+  for (int j = 0; j < 6; ++j) {
+    // Lanes 45-47 have no pixel after them in these 16; nothing reads their sums.
+    __m128i next = _mm_srli_si128(s[j], 6);
+    if (j < 5) next = _mm_or_si128(next, _mm_slli_si128(s[j + 1], 10));
+    means[j] = _mm_srli_epi16(_mm_add_epi16(s[j], next), 2);
+  }
+  const __m128i p0 = _mm_packus_epi16(means[0], means[1]);  // pixel k's bytes at 6k
+  const __m128i p1 = _mm_packus_epi16(means[2], means[3]);  // at 6k - 16
+  const __m128i p2 = _mm_packus_epi16(means[4], means[5]);  // at 6k - 32
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), p0);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3), _mm_srli_si128(p0, 6));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_srli_si128(p0, 12));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 9), _mm_srli_si128(p1, 2));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), _mm_srli_si128(p1, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 15), _mm_or_si128(_mm_srli_si128(p1, 14), _mm_slli_si128(p2, 2)));
+  const uint32_t six = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(p2, 4)));
+  std::memcpy(out + 18, &six, 4);
+  const uint32_t seven = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(p2, 10)));
+  std::memcpy(out + 21, &seven, 3);
+}
+
+// An RGB level of 2 x 2 blocks, eight pixels at a time and the rest of each row
+// one by one.
+void halveRgbRows(const uint8_t* src, uint8_t* dst, int32_t w, int32_t nw, int32_t nh) {
+  const size_t row = static_cast<size_t>(w) * 3;
+  for (int32_t y = 0; y < nh; ++y) {
+    const uint8_t* r0 = src + 2 * static_cast<size_t>(y) * row;
+    const uint8_t* r1 = r0 + row;
+    uint8_t* out = dst + static_cast<size_t>(y) * nw * 3;
+    int32_t x = 0;
+    for (; x + 8 <= nw; x += 8, r0 += 48, r1 += 48, out += 24) halveRgb8(r0, r1, out);
+    for (; x < nw; ++x, r0 += 6, r1 += 6, out += 3)
+      for (int32_t c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((r0[c] + r0[c + 3] + r1[c] + r1[c + 3]) >> 2);
+  }
+}
+#endif
+
 // One level of 2 x 2 blocks without alpha weighting: every byte the truncated mean
 // of the four bytes above it. The two source rows are first added byte by byte (a
 // loop the compiler can vectorise), a run of pixels at a time.
 template <int32_t kBpp>
 void halveRows(const uint8_t* src, uint8_t* dst, int32_t w, int32_t nw, int32_t nh) {
+#if defined(__SSE2__)
+  if (kBpp == 3) {
+    halveRgbRows(src, dst, w, nw, nh);
+    return;
+  }
+#endif
   constexpr int32_t kRun = 256;  // destination pixels per run
   uint16_t sums[2 * kRun * kBpp];
   const size_t row = static_cast<size_t>(w) * kBpp;
