@@ -138,17 +138,13 @@ std::set<uint32_t> Awaited() {
     ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
                std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
     for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES) ids.insert(std::begin(pair), std::end(pair));
-    // The aiming images come with the hunt's art; the bonus round's scenes and the
-    // animals' clips with theirs.
+    // The aiming images come with the hunt's art; the bonus round's scenes with
+    // theirs.
     for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
                               GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
         ids.insert(images, images + 3);
     ids.insert(std::begin(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID), std::end(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID));
     for (const auto& area : GamePlayManager::BONUS_ROUND_AREA_RES_ID) ids.insert(std::begin(area), std::end(area));
-    for (int type = 0; AnimalInstance::GetSpecies(type); ++type) {
-        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->animationsFile));
-        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->category0AnimationsFile));
-    }
     return ids;
 }
 
