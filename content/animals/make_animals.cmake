@@ -2,7 +2,8 @@
 #   cmake -DPYTHON=python3 -DMKM3G=mkm3g -DMKANIM=mkanim -DWORK=tmp -DOUT=dir
 #         [-DCOMPARE=dir] -P make_animals.cmake
 # make_animals.py writes every model's glTF into WORK; the converter makes each
-# scene file (OUT/models/NAME.m3g, its palette image inside it), mkanim each
+# scene file (OUT/models/NAME.m3g, its palette image inside it, without the
+# engine's keyframe tracks: the game's own clips move the figure), mkanim each
 # figure's clips and the binding of their channels to its bones and dummies
 # (OUT/anims/NAME.anim and .bind; the antler sets have no clips). With COMPARE,
 # every file made must equal the one of that name in COMPARE (the check that the
@@ -25,7 +26,7 @@ file(GLOB models RELATIVE ${WORK} ${WORK}/*.gltf)
 list(SORT models)
 foreach(gltf IN LISTS models)
   string(REGEX REPLACE "\\.gltf$" "" stem ${gltf})
-  execute_process(COMMAND ${MKM3G} convert --embed-images ${WORK}/${gltf} ${OUT}/models/${stem}.m3g
+  execute_process(COMMAND ${MKM3G} convert --embed-images --no-animations ${WORK}/${gltf} ${OUT}/models/${stem}.m3g
                   RESULT_VARIABLE rc ERROR_VARIABLE said)
   # A warning means the model is not what the game finds in it (a node lost, a
   # clip left out): the files are not made from it.

@@ -227,7 +227,7 @@ public:
         for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
             for (unsigned b = 0; b < m_scene->mMeshes[i]->mNumBones; ++b)
                 if (m_scene->mMeshes[i]->mBones[b]) m_boneNames.insert(m_scene->mMeshes[i]->mBones[b]->mName.C_Str());
-        Animations();
+        if (m_options.animations) Animations();
         // The World stands for the scene, with no transform of its own (the
         // engine does not apply one): a root node that carries a transform (a
         // unit, an up axis, a model's own placement) or an animation is written

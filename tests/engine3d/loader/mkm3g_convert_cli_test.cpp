@@ -368,6 +368,23 @@ TEST_F(Mkm3gConvert, AnimationDrivesTheNodeThroughItsController) {
     EXPECT_NEAR(angleAxis[3], 1.0f, 1e-4f);
 }
 
+// A model whose clips the game plays from mkanim's streams is written without
+// them: no controller, no track, the node at its rest.
+TEST_F(Mkm3gConvert, NoAnimationsLeavesControllersAndTracksOut) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("walk.gltf", QuadGltf("tex.png", Variant::Animated));
+    int status = -1;
+    const std::string out = Convert("walk.gltf", "still.m3g", status, "--no-animations");
+    ASSERT_EQ(status, 0) << out;
+    CkvWorld* world = LoadWorld("still.m3g");
+    ASSERT_NE(world, nullptr);
+    auto* body = Find<CkvMesh>(world, "Body", 14);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getAnimationTrackCount(), 0);
+    EXPECT_EQ(world->find(CVelmor::GenerateUserID("Walk")), nullptr);
+    EXPECT_NEAR(body->getTranslation().y, 2.0f, 1e-4f);
+}
+
 // An image named by an empty text is no image: the material goes without a
 // texture, and nothing is said about a path.
 TEST_F(Mkm3gConvert, EmptyImageNameMeansNoTexture) {
