@@ -3,6 +3,7 @@
 // makes the kind of resource the code takes it as (a sound, data, a text, an
 // image). Ids whose content has not been made yet stand in the awaited list.
 #include "game/CRK_SoundManager.h"
+#include "game/CStandInAnimals.h"
 #include "game/CStandInMenu.h"
 #include "game/CStandInScene.h"
 #include "game/CStandInWorld.h"
@@ -64,6 +65,13 @@ std::vector<Named> NamedByTheGame() {
     add(CStandInScene::kMusicLoop, SOUND, "stand-in music");
     add(CStandInWorld::kSceneResource, DATA, "stand-in world");
     add(CTestScreen::kPicture, IMAGE, "test picture");
+    for (const CStandInAnimals::Species& s : CStandInAnimals::kSpecies) {
+        add(s.model, DATA, "animal model");
+        add(s.clips, DATA, "animal clips");
+        add(s.binding, DATA, "animal binding");
+        add(static_cast<uint32_t>(s.name), TEXT, "animal name");
+    }
+    add(CStandInAnimals::kAntlers, DATA, "antler sets");
     for (uint32_t i = 0; i < CTestScreen::TEXT_COUNT; ++i) add(CTestScreen::kFirstText + i, TEXT, "test screen text");
     for (int id : {CStandInMenu::kOkString, CStandInMenu::kBackString, CStandInMenu::kTitleString,
                    CStandInMenu::kChosenString})
