@@ -18,7 +18,7 @@
 CStandInScene::~CStandInScene() { Free(); }
 
 int CStandInScene::Start() {
-    CStandInWorld::Load();
+    if (CStandInWorld::Load()) m_animals.Start(CStandInWorld::GetWorld());
     COptionsMgr* options = COptionsMgr::GetInstance();
     CResourceManager* resources = CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr;
     ICMediaPlayer* player = ICMediaPlayer::GetInstance();
@@ -36,6 +36,7 @@ void CStandInScene::Free() {
     m_pMenu = nullptr;
     delete m_pTestScreen;
     m_pTestScreen = nullptr;
+    m_animals.Free();
     CStandInWorld::Free();
     if (m_musicId != 0)
         if (ICMediaPlayer* player = ICMediaPlayer::GetInstance()) player->Stop(m_musicId);
@@ -53,6 +54,7 @@ int CStandInScene::HandleUpdate(int elapsedMs) {
         m_pMenu->Open();
     if (m_pMenu) m_pMenu->HandleUpdate(elapsedMs);
     CStandInWorld::Update(elapsedMs);
+    m_animals.Update(elapsedMs);
     return 0;
 }
 
@@ -66,7 +68,9 @@ int CStandInScene::HandleRender() {
     CStandInWorld::Render(graphics ? graphics->GetTargetSurface() : nullptr);
     if (!m_pTestScreen || !graphics2d || !CApplet::m_pThis) return 0;
     graphics2d->RenderBegin();
-    m_pTestScreen->Render(*graphics2d, CApplet::m_pThis->GetWidth(), CApplet::m_pThis->GetHeight());
+    const int width = CApplet::m_pThis->GetWidth(), height = CApplet::m_pThis->GetHeight();
+    m_pTestScreen->Render(*graphics2d, width, height);
+    m_animals.Render(*graphics2d, width, height);
     if (m_pMenu) m_pMenu->Render(*graphics2d);
     graphics2d->RenderEnd();
     return 1;

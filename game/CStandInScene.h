@@ -1,8 +1,10 @@
 #pragma once
 // The scene the root node runs in place of the menu shell until the shell
-// exists: the demo 3D world with its turning camera, the test screen (the test
-// picture and text in each font) over it, and the small stand-in menu. It plays
-// the pack's music loop while the music switch is on.
+// exists: the demo 3D world with its turning camera and the hunt's animals in it,
+// one species after another with its name (until the hunt exists), the test
+// screen (the test picture and text in each font) over it, and the small stand-in
+// menu. It plays the pack's music loop while the music switch is on.
+#include "game/CStandInAnimals.h"
 #include "ui/CNode.h"
 
 class CStandInMenu;
@@ -23,6 +25,7 @@ public:
     int HandleRender() override;
 
     CStandInMenu* GetMenu() const { return m_pMenu; }
+    const CStandInAnimals& GetAnimals() const { return m_animals; }
 
 private:
     void Free();
@@ -31,5 +34,6 @@ private:
     // renderer are up.
     CStandInMenu* m_pMenu = nullptr;
     CTestScreen* m_pTestScreen = nullptr;
+    CStandInAnimals m_animals;
     uint32_t m_musicId = 0;
 };

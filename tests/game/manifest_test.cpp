@@ -3,6 +3,7 @@
 // makes the kind of resource the code takes it as (a sound, data, a text, an
 // image). Ids whose content has not been made yet stand in the awaited list.
 #include "game/CRK_SoundManager.h"
+#include "game/CStandInAnimals.h"
 #include "game/CStandInMenu.h"
 #include "game/CStandInScene.h"
 #include "game/CStandInWorld.h"
@@ -66,6 +67,13 @@ std::vector<Named> NamedByTheGame() {
     add(CStandInScene::kMusicLoop, SOUND, "stand-in music");
     add(CStandInWorld::kSceneResource, DATA, "stand-in world");
     add(CTestScreen::kPicture, IMAGE, "test picture");
+    for (const CStandInAnimals::Species& s : CStandInAnimals::kSpecies) {
+        add(s.model, DATA, "animal model");
+        add(s.clips, DATA, "animal clips");
+        add(s.binding, DATA, "animal binding");
+        add(static_cast<uint32_t>(s.name), TEXT, "animal name");
+    }
+    add(CStandInAnimals::kAntlers, DATA, "antler sets");
     for (uint32_t i = 0; i < CTestScreen::TEXT_COUNT; ++i) add(CTestScreen::kFirstText + i, TEXT, "test screen text");
     for (int id : {CStandInMenu::kOkString, CStandInMenu::kBackString, CStandInMenu::kTitleString,
                    CStandInMenu::kChosenString})
@@ -140,17 +148,13 @@ std::vector<Named> NamedByTheGame() {
 // content joins the pack.
 std::set<uint32_t> Awaited() {
     std::set<uint32_t> ids;
-    // The aiming images come with the hunt's art; the bonus round's scenes and the
-    // animals' clips with theirs.
+    // The aiming images come with the hunt's art; the bonus round's scenes with
+    // theirs.
     for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
                               GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
         ids.insert(images, images + 3);
     ids.insert(std::begin(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID), std::end(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID));
     for (const auto& area : GamePlayManager::BONUS_ROUND_AREA_RES_ID) ids.insert(std::begin(area), std::end(area));
-    for (int type = 0; AnimalInstance::GetSpecies(type); ++type) {
-        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->animationsFile));
-        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->category0AnimationsFile));
-    }
     return ids;
 }
 
