@@ -14,6 +14,7 @@
 #include "game/data/GamePlayManager.h"
 #include "game/data/GameResources.h"
 #include "game/hunt/GamePlayHUD.h"
+#include "game/hunt/HKScopeCursor.h"
 #include "game/hunt/ParticleSystem.h"
 #include "game/hunt/Weapon.h"
 
@@ -107,6 +108,9 @@ std::vector<Named> NamedByTheGame() {
     for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
                               GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
         for (int i = 0; i < 3; ++i) add(static_cast<uint32_t>(images[i]), IMAGE, "aiming image");
+    // The scope's zoom ring.
+    for (int id : {HKScopeCursor::kPinImageId, HKScopeCursor::kDotImageId, HKScopeCursor::kArrowImageId})
+        add(static_cast<uint32_t>(id), IMAGE, "scope ring image");
     for (const int* texts : {GamePlayManager::LOCATION_NAME_RES_ID, GamePlayManager::LOCATION_DISPLAY_NAME_RES_ID,
                              GamePlayManager::DIFFICULTY_NAME_RES_ID, GamePlayManager::DIFFICULTY_DISPLAY_NAME_RES_ID})
         for (int i = 0; i < 4; ++i) add(static_cast<uint32_t>(texts[i]), TEXT, "location or difficulty name");
@@ -138,13 +142,7 @@ std::set<uint32_t> Awaited() {
     ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
                std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
     for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES) ids.insert(std::begin(pair), std::end(pair));
-    // The aiming images come with the hunt's art; the bonus round's scenes and the
-    // animals' clips with theirs.
-    for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
-                              GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
-        ids.insert(images, images + 3);
-    ids.insert(std::begin(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID), std::end(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID));
-    for (const auto& area : GamePlayManager::BONUS_ROUND_AREA_RES_ID) ids.insert(std::begin(area), std::end(area));
+    // The animals' clips come with their models.
     for (int type = 0; AnimalInstance::GetSpecies(type); ++type) {
         ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->animationsFile));
         ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->category0AnimationsFile));
