@@ -1727,9 +1727,8 @@ def draw_scope(kind):
     cx, cy = SCOPE_W / 2.0, SCOPE_H / 2.0
     outer = SCOPE_RING / 2.0
     lens = float(SCOPE_LENS)
-    # The tube's dark round the ring, all but black towards the corners.
-    c.paint(subtract(rrect(0, 0, SCOPE_W, SCOPE_H), circle(cx, cy, outer - 1)),
-            rgrad(cx, cy, math.hypot(cx, cy), [(0.5, rgb("#0c0e0f")), (1.0, rgb("#020303"))]))
+    # The tube's dark round the ring.
+    c.paint(subtract(rrect(0, 0, SCOPE_W, SCOPE_H), circle(cx, cy, outer - 1)), rgb("#08090a"))
     # The lens darkens towards its edge.
     c.paint(circle(cx, cy, lens + 1),
             rgrad(cx, cy, lens, [(0.0, CLEAR), (0.72, CLEAR), (0.9, alpha(INK, 0.3)), (1.0, alpha(INK, 0.72))]))

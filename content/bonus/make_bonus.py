@@ -2,8 +2,8 @@
 """Writes the bonus round's world, its pets' animation sets and the replay's
 bullet as glTF 2.0 files for mkm3g and mkanim.
 
-- the world (`world`): a meadow in a clearing of the woods seen from a knoll
-  through a long lens (field of view FOV): the World with its haze, the node
+- the world (`world`): a meadow before a wooded hill, seen by a hunter kneeling in
+  the grass through a long lens (field of view FOV): the World with its haze, the node
   "worldTransform" (user parameter "rain" 0) holding the ground, the woods, bushes,
   rocks and grass in groups the game culls (user parameter "cull" 1), the sun
   and the sky's light, the camera spot (the Group "bonus_spot", its child
