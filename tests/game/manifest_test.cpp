@@ -17,6 +17,7 @@
 #include "game/hunt/GamePlayHUD.h"
 #include "game/hunt/CGPSMapScreen.h"
 #include "game/hunt/HKGPSElement.h"
+#include "game/hunt/HKScopeCursor.h"
 #include "game/hunt/ParticleSystem.h"
 #include "game/hunt/Weapon.h"
 
@@ -121,6 +122,9 @@ std::vector<Named> NamedByTheGame() {
     for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
                               GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
         for (int i = 0; i < 3; ++i) add(static_cast<uint32_t>(images[i]), IMAGE, "aiming image");
+    // The scope's zoom ring.
+    for (int id : {HKScopeCursor::kPinImageId, HKScopeCursor::kDotImageId, HKScopeCursor::kArrowImageId})
+        add(static_cast<uint32_t>(id), IMAGE, "scope ring image");
     for (const int* texts : {GamePlayManager::LOCATION_NAME_RES_ID, GamePlayManager::LOCATION_DISPLAY_NAME_RES_ID,
                              GamePlayManager::DIFFICULTY_NAME_RES_ID, GamePlayManager::DIFFICULTY_DISPLAY_NAME_RES_ID})
         for (int i = 0; i < 4; ++i) add(static_cast<uint32_t>(texts[i]), TEXT, "location or difficulty name");
@@ -148,13 +152,6 @@ std::vector<Named> NamedByTheGame() {
 // content joins the pack.
 std::set<uint32_t> Awaited() {
     std::set<uint32_t> ids;
-    // The aiming images come with the hunt's art; the bonus round's scenes with
-    // theirs.
-    for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
-                              GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
-        ids.insert(images, images + 3);
-    ids.insert(std::begin(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID), std::end(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID));
-    for (const auto& area : GamePlayManager::BONUS_ROUND_AREA_RES_ID) ids.insert(std::begin(area), std::end(area));
     return ids;
 }
 
