@@ -190,9 +190,9 @@ void CRK_MainMenuScreen::CreateResources() {
     const QueryInterface root(velmor->LoadM3GResource(kSceneResource));
     m_world = World(root);
     if (m_world.isNull()) return;
-    m_pAnimatable = HKWorld::CreateAnimatableObject(m_world, kBindingResource);
+    HKHelper::CreateAnimatableObject(m_world, &m_pAnimatable, kBindingResource);
     if (m_pAnimatable) m_pTransition = new AnimationTransition(m_pAnimatable, nullptr);
-    HKWorld::LoadAnims(m_animations, kAnimationsResource);
+    HKHelper::LoadAnims(m_animations, kAnimationsResource);
     if (m_pTransition) {
         m_pTransition->startAnimation(kWorldClip, m_animations, 1.0f, true, 0, 1.0f);
         m_pTransition->startAnimation(kGoClip, m_animations, 1.0f, true, 0, 1.0f);
