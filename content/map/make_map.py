@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "art"))
 sys.path.insert(0, LOCATION_DIR)
 
 from artlib import (Canvas, circle, ellipse, encode_png, hash2, intersect, mix, offset, polygon, rgb,  # noqa: E402
-                    rrect, shade, stroke, subtract, text_shape, text_width, union)
+                    rrect, seg_distance, shade, stroke, subtract, text_shape, text_width, union)
 import plans  # noqa: E402
 
 W, H = 480, 320
@@ -175,7 +175,7 @@ def load_style(path):
     if not (isinstance(grounds, list) and len(grounds) == AREA_COUNT and all(len(g) == 2 for g in grounds)):
         raise LayoutError("%s: a low and a high ground colour for each of the %d areas" % (name, AREA_COUNT))
     world = plans.STYLES[location]
-    for kind, _ in world["trees"] + world["open"]:
+    for kind, _ in world["trees"] + world["open"] + world.get("riparian", []):
         if kind not in TREE_LOOKS:
             raise LayoutError("%s: no map symbol for the generator's tree %r" % (name, kind))
     # The map's weather n is the world's weather variant n.
@@ -184,11 +184,16 @@ def load_style(path):
         raise LayoutError("%s: a weather the map has no look for" % name)
     style["trees"] = [(k, w) for k, w in world["trees"] if k != "dead"]
     style["open_trees"] = [(k, w) for k, w in world["open"] if k != "dead"]
+    style["bank_trees"] = [(k, w) for k, w in world.get("riparian", []) if k != "dead"]
     style["silo"] = bool(world.get("silo"))
     style["adobe"] = bool(world.get("adobe"))
     folder = os.path.join(LOCATION_DIR, "layout")
     style["areas"] = [load_area(os.path.join(folder, "%s_area%d.json" % (location, a)), location, a)
                       for a in range(AREA_COUNT)]
+    # How far from the water the world plants its bank trees (the layout does not
+    # carry it; the locations share the areas' plans).
+    for a, area in enumerate(style["areas"]):
+        area["riparian"] = float(plans.PLANS[a].get("riparian", 0.0))
     return style
 
 
@@ -245,25 +250,32 @@ class View:
         sx, sy = START[0] + 0.5, START[1] + 0.5
         if not self.x0 <= START[0] < self.x1:
             return True
-        if any(w.d(sx, sy) < START_CLEARANCE for w in water_shapes(self, layout)):
+        if any(shore_of(w).d(sx, sy) < START_CLEARANCE for w in water_shapes(self, layout)):
             return False
         return all(math.hypot(x - sx, y - sy) >= START_CLEARANCE
                    for x, y in (self.px(m["at"]) for m in layout["landmarks"] if "at" in m))
 
 
 def water_shapes(view, layout):
-    """The outlines (map pixels) of the area's rivers and lakes with their shores,
-    as `draw_water` draws them."""
+    """The area's rivers and lakes in map pixels, as (kind, water, width or None):
+    the rivers as the world cuts them, along their straight reaches, at least 3
+    pixels wide so that a narrow creek still reads as water."""
     out = []
     for r in layout["rivers"]:
-        path = clip_path([view.px(q) for q in smooth_path(r["points"])], view.x0, view.x1)
+        path = clip_path([view.px(q) for q in r["points"]], view.x0, view.x1)
         if len(path) >= 2:
-            # At least 3 pixels wide, so that a narrow creek still reads as water.
-            out.append(stroke(path, max(3.0, r["width"] / SCALE) + 3.0))
+            width = max(3.0, r["width"] / SCALE)
+            out.append(("river", stroke(path, width), path, width))
     for lx, ly, rx, ry in layout["lakes"]:
         x, y = view.px((lx, ly))
-        out.append(offset(ellipse(x, y, rx / SCALE, ry / SCALE), 2.5))
+        out.append(("lake", ellipse(x, y, rx / SCALE, ry / SCALE), None, None))
     return out
+
+
+def shore_of(item):
+    """A piece of water with its shore, as drawn."""
+    kind, shape, path, width = item
+    return stroke(path, width + 3.0) if kind == "river" else offset(shape, 2.5)
 
 
 def area_map():
@@ -332,23 +344,6 @@ def value_noise(cell, seed):
             a = lattice[r0 + i] + (lattice[r0 + i + 1] - lattice[r0 + i]) * f
             b = lattice[r1 + i] + (lattice[r1 + i + 1] - lattice[r1 + i]) * f
             out[row + x] = a + (b - a) * g
-    return out
-
-
-def smooth_path(points, steps=6):
-    """A Catmull-Rom curve through the points."""
-    if len(points) < 3:
-        return points
-    out = []
-    pts = [points[0]] + points + [points[-1]]
-    for i in range(1, len(pts) - 2):
-        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
-        for s in range(steps):
-            t = s / steps
-            t2, t3 = t * t, t * t * t
-            out.append(tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2 +
-                                    (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3) for k in range(2)))
-    out.append(points[-1])
     return out
 
 
@@ -468,25 +463,18 @@ def draw_water(c, style, view, layout, classes):
     deep = colour(style, "water")
     shallow = shade(deep, 0.25)
     shore = colour(style, "shore")
-    shapes = []
-    for r in layout["rivers"]:
-        path = clip_path([view.px(q) for q in smooth_path(r["points"])], view.x0, view.x1)
-        if len(path) < 2:
-            continue
-        # At least 3 pixels wide, so that a narrow creek still reads as water.
-        width = max(3.0, r["width"] / SCALE)
-        c.paint(view.clip(stroke(path, width + 3.0)), shore, 0.9)
-        c.paint(view.clip(stroke(path, width)), deep)
-        c.paint(view.clip(stroke(path, width * 0.35)), shallow, 0.55)
-        shapes.append(stroke(path, width + 1.0))
-    for lx, ly, rx, ry in layout["lakes"]:
-        x, y = view.px((lx, ly))
-        shape = ellipse(x, y, rx / SCALE, ry / SCALE)
-        c.paint(view.clip(offset(shape, 2.5)), shore, 0.9)
+    items = water_shapes(view, layout)
+    for item in items:
+        kind, shape, path, width = item
+        c.paint(view.clip(shore_of(item)), shore, 0.9)
         c.paint(view.clip(shape), deep)
-        c.paint(view.clip(subtract(shape, offset(shape, -3.5))), shallow, 0.7)
-        shapes.append(shape)
-    for shape in shapes:
+        if kind == "river":
+            c.paint(view.clip(stroke(path, width * 0.35)), shallow, 0.55)
+        else:
+            c.paint(view.clip(subtract(shape, offset(shape, -3.5))), shallow, 0.7)
+    for kind, shape, _, _ in items:
+        if kind == "river":
+            shape = offset(shape, 0.5)
         b = shape.box
         for y in range(max(0, int(b[1])), min(H, int(b[3]) + 1)):
             for x in range(max(view.x0, int(b[0])), min(view.x1, int(b[2]) + 1)):
@@ -573,9 +561,57 @@ def draw_woods(c, style, view, woods, ragged, classes, clear):
         gy += 1
 
 
+def water_distance(layout, x, y):
+    """Metres from the world's point to the nearest water, as the world measures
+    it when it plants the trees along the banks."""
+    best = 1e9
+    for r in layout["rivers"]:
+        pts = r["points"]
+        d = min(seg_distance(x, y, pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1]) for i in range(len(pts) - 1))
+        best = min(best, d - r["width"] / 2)
+    for cx, cy, rx, ry in layout["lakes"]:
+        best = min(best, (math.hypot((x - cx) / rx, (y - cy) / ry) - 1.0) * min(rx, ry))
+    return best
+
+
+BANK_SPACING = 5.0  # pixels between the places a bank tree may stand
+
+
+def draw_bank_trees(c, style, view, layout, classes, clear):
+    """The trees the world plants along its banks outside the woods, thinning out
+    from the water to the area's riparian reach: on the map's coarser lattice a
+    tree where any of the world's chances there would be taken."""
+    reach = layout["riparian"]
+    if reach <= 2.0 or not style["bank_trees"]:
+        return
+    shores = [shore_of(item) for item in water_shapes(view, layout)]
+    seed = 71 + 7 * view.area
+    gy, y = 0, 0.0
+    while y < H:
+        gx = 0
+        x = view.x0 + (BANK_SPACING * 0.5 if gy % 2 else 0.0)
+        while x < view.x1:
+            tx = x + (hash2(gx, gy, seed) - 0.5) * BANK_SPACING * 0.8
+            ty = y + (hash2(gx, gy, seed + 1) - 0.5) * BANK_SPACING * 0.8
+            ix, iy = int(math.floor(tx)), int(math.floor(ty))
+            if view.x0 <= ix < view.x1 and 0 <= iy < H and classes[iy * W + ix] == GROUND and not clear(tx, ty):
+                w = water_distance(layout, *view.world(tx, ty))
+                if 2.0 < w < reach:
+                    # four of the world's 7.5 m places to a cell of the lattice
+                    chance = 1.0 - (1.0 - 0.45 * (1.0 - w / reach)) ** 4
+                    r = 2.2 + 0.8 * hash2(gx, gy, seed + 3)
+                    # the crown beside the water on the map, never over it
+                    if hash2(gx, gy, seed + 2) < chance and all(sh.d(tx, ty) > r * 0.8 for sh in shores):
+                        tree(c, view, pick(style["bank_trees"], hash2(gx, gy, seed + 4)), tx, ty, r, style)
+            x += BANK_SPACING
+            gx += 1
+        y += BANK_SPACING * 0.87
+        gy += 1
+
+
 def draw_tracks(c, view, layout):
     for t in layout["tracks"]:
-        path = clip_path([view.px(q) for q in smooth_path(t)], view.x0, view.x1)
+        path = clip_path([view.px(q) for q in t], view.x0, view.x1)
         if len(path) < 2:
             continue
         c.paint(view.clip(stroke(path, 3.6)), rgb("#f0e2be"), 0.35)
@@ -714,6 +750,7 @@ def draw_base(style):
             return any(t.d(x, y) < 0 for t in tracks)
 
         draw_woods(c, style, view, sample_grid(grid, view, "woods"), ragged, classes, clear)
+        draw_bank_trees(c, style, view, layout, classes, clear)
         draw_tracks(c, view, layout)
         ordered = sorted(enumerate(layout["landmarks"]),
                          key=lambda e: (-1 if e[1]["kind"] == "fence" else LANDMARKS.index(e[1]["kind"]), e[0]))
