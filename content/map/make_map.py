@@ -53,7 +53,7 @@ COLUMNS = list(zip([0] + SEAMS, SEAMS + [W]))
 # of the box (138 pixels) then holds the 440 m across which each world's
 # landmarks and camera spots lie.
 SCALE = 3.2
-# The worlds' centre (y 0) lies on the box's middle row.
+# The row a world's point (ox, oy) of its view lies on: the box's middle row.
 CENTRE_Y = (BOX[1] + BOX[3]) / 2.0
 # Where the map screen puts the hunter on a new day (the middle of its 480 x 320
 # screen), and the pixels of dry ground kept about it.
@@ -257,9 +257,10 @@ class View:
 
 
 def water_shapes(view, layout):
-    """The area's rivers and lakes in map pixels, as (kind, water, width or None):
-    the rivers as the world cuts them, along their straight reaches, at least 3
-    pixels wide so that a narrow creek still reads as water."""
+    """The area's rivers and lakes in map pixels, as (kind, shape, centre line,
+    width; the last two None for a lake): the rivers as the world cuts them,
+    along their straight reaches, at least 3 pixels wide so that a narrow creek
+    still reads as water."""
     out = []
     for r in layout["rivers"]:
         path = clip_path([view.px(q) for q in r["points"]], view.x0, view.x1)
