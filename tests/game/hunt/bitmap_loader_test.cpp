@@ -1,7 +1,7 @@
 // The area mask reader: every depth it reads (the low pixel first within a byte,
 // rows bottom up), depths without a palette giving 0, damaged files refused
 // without keeping anything, reads outside the image or its pixel bytes giving 0,
-// the colour rule of the areas, and the shipped masks against their layouts.
+// the colour rule of the areas, and the shipped masks against their maps.
 #include "BmpBytes.h"
 
 #include "game/hunt/CBitmapLoader.h"
@@ -159,17 +159,22 @@ TEST(MapAreas, RedIsAreaZeroGreenAreaOneAnythingElseAreaTwo) {
 }
 
 #ifdef CONTENT_DIR
-// The masks are made from the layouts: the landmarks of each area lie in it.
-TEST_F(MaskReader, TheShippedMasksHoldTheirLayoutsAreas) {
+// The masks split the map in three columns, one world each, as the maps draw
+// them: the west-most and east-most landmark of every area, the hunter's start in
+// the middle and the pixels on either side of each seam.
+TEST_F(MaskReader, TheShippedMasksHoldTheAreasTheirMapsShow) {
     const struct {
         const char* file;
         int x, y, area;
     } probes[] = {
-        {"midwest_mask.bmp", 142, 122, 0}, {"midwest_mask.bmp", 300, 142, 1}, {"midwest_mask.bmp", 392, 262, 2},
-        {"midwest_mask.bmp", 432, 60, 1},  {"north_mask.bmp", 150, 170, 0},   {"north_mask.bmp", 300, 140, 1},
-        {"north_mask.bmp", 430, 290, 2},   {"russia_mask.bmp", 120, 212, 0},  {"russia_mask.bmp", 150, 130, 1},
-        {"russia_mask.bmp", 440, 200, 2},  {"mexico_mask.bmp", 60, 110, 0},   {"mexico_mask.bmp", 330, 146, 1},
-        {"mexico_mask.bmp", 260, 230, 2}};
+        {"midwest_mask.bmp", 52, 186, 0},  {"midwest_mask.bmp", 140, 186, 0}, {"midwest_mask.bmp", 166, 123, 1},
+        {"midwest_mask.bmp", 288, 142, 1}, {"midwest_mask.bmp", 320, 170, 2}, {"midwest_mask.bmp", 382, 201, 2},
+        {"north_mask.bmp", 27, 186, 0},    {"north_mask.bmp", 115, 186, 0},   {"north_mask.bmp", 156, 164, 1},
+        {"north_mask.bmp", 278, 145, 1},   {"north_mask.bmp", 339, 201, 2},   {"north_mask.bmp", 401, 170, 2},
+        {"russia_mask.bmp", 27, 186, 0},   {"russia_mask.bmp", 278, 145, 1},  {"russia_mask.bmp", 401, 170, 2},
+        {"mexico_mask.bmp", 52, 186, 0},   {"mexico_mask.bmp", 288, 142, 1},  {"mexico_mask.bmp", 382, 201, 2},
+        {"midwest_mask.bmp", 240, 160, 1}, {"midwest_mask.bmp", 152, 0, 0},   {"midwest_mask.bmp", 153, 319, 1},
+        {"midwest_mask.bmp", 291, 319, 1}, {"midwest_mask.bmp", 292, 0, 2},   {"midwest_mask.bmp", 479, 319, 2}};
     for (const auto& p : probes) {
         SCOPED_TRACE(p.file);
         const std::string bytes = TempDir::read(std::string(CONTENT_DIR) + "/map/" + p.file);

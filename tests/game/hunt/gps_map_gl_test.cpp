@@ -77,7 +77,7 @@ TEST_F(TripMapDrawn, TheBackgroundTheHunterAndAGroupsPrints) {
     Draw();
 
     // The background where nothing lies over it, within the texture's depth.
-    for (const auto& p : {std::make_pair(60, 260), std::make_pair(200, 120), std::make_pair(330, 230)}) {
+    for (const auto& p : {std::make_pair(60, 260), std::make_pair(250, 200), std::make_pair(330, 230)}) {
         const uint32_t got = Pixel(p.first, p.second);
         const size_t k = (static_cast<size_t>(p.second) * 480 + static_cast<size_t>(p.first)) * 4;
         EXPECT_NEAR(Channel(got, 16), background.rgba[k], 17) << p.first << "," << p.second;
