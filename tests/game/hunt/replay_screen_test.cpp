@@ -67,15 +67,8 @@ const char* TextOf(CUIWidget* w) {
     return "?";
 }
 
-// A row of a table as "label value"; a plain text as itself.
-std::string RowOf(CRK_TableWidget& table, int row) {
-    CUIWidget* cell = table.getWidget(row, 0);
-    if (cell && cell->GetClassId() == CRK_TableWidget::kClassId) {
-        CRK_TableWidget* pair = static_cast<CRK_TableWidget*>(cell);
-        return std::string(TextOf(pair->getWidget(0, 0))) + " " + TextOf(pair->getWidget(0, 1));
-    }
-    return TextOf(cell);
-}
+// The text of a table's row (each row is one line of text).
+std::string RowOf(CRK_TableWidget& table, int row) { return TextOf(table.getWidget(row, 0)); }
 
 // The composite transform of each node with one of the ids under the group.
 Pose PoseOf(const Group& group, const std::vector<int32_t>& ids) {
@@ -534,4 +527,30 @@ TEST_F(ReplayScreen, TheAnimalIsBigInTheMiddleOfTheView) {
     EXPECT_NEAR((minX + maxX) / 2, with.width / 2, with.width / 8);
     EXPECT_NEAR((minY + maxY) / 2, with.height / 2, with.height / 4);
     EXPECT_GT(count, with.width * with.height / 20);
+}
+
+TEST_F(ReplayScreen, TheReplayTurnsUnderADrag) {
+    const std::string golden = GOLDEN_DIR;
+    const Kill kill = RunningBuck();
+    Open(BuckRecord(kill.bytes));
+    screen->HandleUpdate(0);
+    Draw();
+    golden::CheckWorld(golden, "replay_start", golden::ReadFrame(stage->renderer().device().gl()));
+
+    // The player drags to the left, 150 px in 300 ms of 35 ms frames, and lets go:
+    // the camera flies on five times as fast, a quarter turn in a second.
+    const float before = CameraBearing(*screen);
+    Event(EVENT_POINTER_PRESSED, 400);
+    int x = 400;
+    for (int frame = 0; frame < 10; ++frame) {
+        screen->HandleUpdate(30);
+        x -= 15;
+        Event(EVENT_POINTER_DRAGGED, x);
+    }
+    Event(EVENT_POINTER_RELEASED, x);
+    EXPECT_NEAR(screen->getCameraSpeed(), 5.0f, 1e-4f);
+    for (int frame = 0; frame < 29; ++frame) screen->HandleUpdate(35);
+    EXPECT_NEAR(Turned(before, CameraBearing(*screen)), 5.4f + 5.0f * 0.018f * 35.0f * 28.0f + 0.63f, 1.0f);
+    Draw();
+    golden::CheckWorld(golden, "replay_turned", golden::ReadFrame(stage->renderer().device().gl()));
 }
