@@ -283,7 +283,7 @@ void CRK_ReplayScreen::Build() {
         m_leftTable->setWidget(MakeRow(kLocationText, value.GetBuffer()), 2, 0);
         value.ReleaseMemory();
         const int weaponText = Weapon::GetWeaponNameResId(r.GetKillWeaponType());
-        if (weaponText) CUtility::GetString(value, weaponText);
+        if (weaponText >= 0) CUtility::GetString(value, weaponText);
         m_leftTable->setWidget(MakeRow(kWeaponText, value.GetBuffer()), 3, 0);
         const int minutes = r.GetKillTimeInMinutes();
         std::snprintf(text, sizeof text, "%d:%02d", minutes / 60 % 60, minutes % 60);

@@ -445,6 +445,14 @@ TEST_F(ReplayScreen, TheTablesShowTheKillAndItsScore) {
         EXPECT_EQ(total, record->getScores());
         EXPECT_EQ(RowOf(*right, 7), Text(Replay::kTotalText) + ": " + std::to_string(total));
     }
+    // A location and a weapon no table knows (a damaged record) name nothing.
+    Animal odd = BuckRecord("");
+    odd.killLocation = 9;
+    odd.killWeapon = 42;
+    Open(odd);
+    EXPECT_EQ(RowOf(*screen->getLeftTable(), 2), Text(Replay::kLocationText) + ": ");
+    EXPECT_EQ(RowOf(*screen->getLeftTable(), 3), Text(Replay::kWeaponText) + ": ");
+
     // The layout: the left table on the left half, the right one against the
     // right edge, the button 2 px from the bottom-right corner.
     EXPECT_EQ(screen_test::ClipOf(*screen->getLeftTable()).x, 0);
