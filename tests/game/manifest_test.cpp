@@ -16,6 +16,7 @@
 #include "game/data/GameResources.h"
 #include "game/hunt/GamePlayHUD.h"
 #include "game/hunt/CGPSMapScreen.h"
+#include "game/hunt/CRK_ReplayScreen.h"
 #include "game/hunt/HKGPSElement.h"
 #include "game/hunt/HKScopeCursor.h"
 #include "game/hunt/ParticleSystem.h"
@@ -145,6 +146,17 @@ std::vector<Named> NamedByTheGame() {
     }
     add(AnimalInstance::kWeightUnitText, TEXT, "weight unit");
     add(AnimalInstance::kAntlerPointsText, TEXT, "antler points");
+    // The replay of a kill: its world, the camera's flight and the world's
+    // binding, the texts of its tables and its button.
+    add(CRK_ReplayScreen::kReplayWorldResource, DATA, "replay world");
+    add(CRK_ReplayScreen::kReplayAnimationsResource, DATA, "replay camera flight");
+    add(CRK_ReplayScreen::kReplayBindingResource, DATA, "replay binding");
+    for (int id : {CRK_ReplayScreen::kButtonText, CRK_ReplayScreen::kLocationText, CRK_ReplayScreen::kWeaponText,
+                   CRK_ReplayScreen::kTimeText, CRK_ReplayScreen::kWeightText, CRK_ReplayScreen::kScoreText,
+                   CRK_ReplayScreen::kScoreHeadingText, CRK_ReplayScreen::kBaseScoreText,
+                   CRK_ReplayScreen::kAntlerScoreText, CRK_ReplayScreen::kVitalScoreText,
+                   CRK_ReplayScreen::kWeaponScoreText, CRK_ReplayScreen::kCoverScoreText, CRK_ReplayScreen::kTotalText})
+        add(static_cast<uint32_t>(id), TEXT, "replay text");
     return ids;
 }
 
