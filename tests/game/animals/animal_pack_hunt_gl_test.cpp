@@ -73,7 +73,8 @@ protected:
         const ScreenPoint head = ProjectCentre(Find(figure, kHeadZone));
         const ScreenPoint body = ProjectCentre(Find(figure, pack_hunt::Id(CAnimalBase::kTaggingDummy)));
         EXPECT_LE(box.bottom, foot.y + 2) << "the doe reaches below its stand's foot";
-        EXPECT_GE(box.bottom, foot.y - 3) << "the doe floats above its stand's foot";
+        // Far off a hoof is a pixel that may blend with the grass.
+        EXPECT_GE(box.bottom, foot.y - 4) << "the doe floats above its stand's foot";
         EXPECT_LT(box.top, foot.y - 5) << "the doe does not rise above the ground";
         EXPECT_LT(head.y, body.y) << "the head is not above the body";
         EXPECT_GE(foot.x, box.left);
