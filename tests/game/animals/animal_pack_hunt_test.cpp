@@ -3,7 +3,8 @@
 // raises to the end of its escape path; scoped shots at the zone nodes of every
 // species' model and the damage they do; a kill with its replay bytes and its
 // death; the tricks a path's events give each species; a wound that sends a
-// standing animal along its hit path but leaves a running one on its own.
+// standing animal along its hit path but leaves a running one on its own; and
+// every stand a camera spot enables in that spot's view.
 #include "PackHunt.h"
 
 #include <algorithm>
@@ -389,6 +390,42 @@ TEST_F(PackHuntAnimals, AWoundedStandingAnimalFleesFromItsHitStandButARunningOne
     EXPECT_EQ(running->GetState(), CSpeciesAnimal::STATE_RUN);
     Frames(5);
     EXPECT_GT(path->getTime(), time);
+}
+
+TEST_F(PackHuntAnimals, EveryStandASpotPutsFirstIsInItsView) {
+    // The hunt draws first the scripts whose stands the spot's parameters
+    // enable: an animal there must be in the picture. Every location and area.
+    const char* const kinds[][2] = {{"deer", "deer"}, {"bear", "bear"}, {"bear", "blackbear"},
+                                    {"antelope", "antelope"}, {"turkey", "deer"}};
+    for (int location = 0; location < GameResources::kLocationCount; ++location)
+        for (int area = 0; area < GameResources::kAreaCount; ++area) {
+            SCOPED_TRACE("location " + std::to_string(location) + ", area " + std::to_string(area));
+            m_camera.reset();
+            m_links.camera = nullptr;
+            m_links.world = World(QueryInterface(CVelmor::GetInstance()->LoadM3GResource(
+                GameResources::LOCATION_RESOURCES[GameResources::LocationResourceIndex(0, location, area, 0)])));
+            ASSERT_FALSE(m_links.world.isNull());
+            m_cameras = std::make_unique<ConfigReader>(static_cast<int>(
+                GameResources::LOCATION_RESOURCES[GameResources::LocationResourceIndex(3, location, area, 0)]));
+            const int count = m_cameras->GetIntegerValueByToken("CAMERAS_COUNT");
+            for (int n = 1; n <= count; ++n) {
+                UseSpot(n);
+                char name[40];
+                std::snprintf(name, sizeof name, "Camera%02d_positionTransform", n);
+                const Node spot(m_links.world.find(Id(name)));
+                for (const auto& kind : kinds)
+                    for (int k = 1; k <= 6; ++k) {
+                        const std::string parameter = std::string(kind[0]) + "_0" + std::to_string(k);
+                        int on = 0;
+                        HKHelper::getUserParameter(spot, parameter.c_str(), &on);
+                        if (on == 0) continue;
+                        const std::string stand = std::string("Dummy_") + kind[1] + "_0" + std::to_string(k);
+                        const ScreenPoint p = Project(FindInWorld(stand));
+                        EXPECT_TRUE(p.onScreen()) << "spot " << n << " enables " << parameter << ": " << stand
+                                                  << " at " << p.x << ", " << p.y;
+                    }
+            }
+        }
 }
 
 }  // namespace
