@@ -13,6 +13,18 @@ from noise import hash01, value_noise
 TREE_REACH = 400.0   # no trees beyond this distance from the centre
 STAND_KINDS = [k["kind"] for k in plans.KINDS]
 SPAWN_KINDS = ["deer", "bear", "antelope", "turkey"]  # the spots' parameters, by the game's names
+# The hunt camera's view at 480 x 320 reaches 31.85 degrees either side of a spot's
+# view (45 degrees high); a stand this far off has the whole animal in it.
+IN_VIEW = 30.0
+# Stands are placed this far either side of their home spot's view.
+STAND_SPREAD = 28.0
+STAND_ATTEMPTS = 400  # per home spot, relaxing the ground's limits every quarter
+
+
+def spawn_name(kind, n):
+    """The spot parameter of a stand: the brown and the black bears' stands k share
+    "bear_0k", as the hunt draws both kinds' scripts by it."""
+    return "%s_%02d" % ("bear" if kind == "blackbear" else kind, n)
 
 
 def mirrored_plan(plan, mirror):
@@ -151,13 +163,17 @@ class World:
         g = self.ground
         spots = self.spots
         for ki, kind in enumerate(plans.KINDS):
+            # the black bears' stand k has the brown bears' home, so that the one
+            # parameter both share can be set where both are seen
+            home_kind = STAND_KINDS.index("bear") if kind["kind"] == "blackbear" else ki
             for n in range(1, 7):
-                home = spots[(n - 1 + ki) % len(spots)]
+                first = (n - 1 + home_kind) % len(spots)
                 best = None
-                for attempt in range(400):
-                    relax = attempt // 100
-                    spread = 30 + 8 * relax
-                    bearing = home["view"] + self.lcg.uniform(-spread, spread)
+                # in the home spot's view; where its ground has no room, the next spot's
+                for attempt in range(STAND_ATTEMPTS * len(spots)):
+                    home = spots[(first + attempt // STAND_ATTEMPTS) % len(spots)]
+                    relax = attempt % STAND_ATTEMPTS // 100
+                    bearing = home["view"] + self.lcg.uniform(-STAND_SPREAD, STAND_SPREAD)
                     d = self.lcg.uniform(kind["near"], kind["far"] + 15 * relax)
                     x = home["x"] + d * math.cos(math.radians(bearing))
                     y = home["y"] + d * math.sin(math.radians(bearing))
@@ -396,7 +412,8 @@ class World:
                 placed += 1
 
     def spawn_parameters(self):
-        """Per spot, the stands it sees: in its view, in range, and not behind a hill or a tree."""
+        """Per spot, the stands it sees: in its view, in range, and not behind a hill or a tree
+        (its home stands in its view); a bear's parameter only where both its stands are seen."""
         trees = [(x, y, s) for name, x, y, z, a, s in self.props if not name.startswith(("tuft", "rock"))]
         for s in self.spots:
             params = {}
@@ -404,15 +421,16 @@ class World:
                 dx, dy = stand["x"] - s["x"], stand["y"] - s["y"]
                 d = math.hypot(dx, dy)
                 off = (math.degrees(math.atan2(dy, dx)) - s["view"] + 180) % 360 - 180
-                seen = stand["home"] is s
-                if not seen and 15 < d < 150 and abs(off) < 38:
+                in_view = abs(off) < IN_VIEW
+                seen = stand["home"] is s and in_view
+                if not seen and 15 < d < 150 and in_view:
                     seen = self.sight_clear(s["x"], s["y"], s["eye"], stand["x"], stand["y"], stand["z"] + 0.9)
                     for tx, ty, ts in trees:
                         if seg_distance(tx, ty, s["x"], s["y"], stand["x"], stand["y"]) < 1.2 * ts:
                             seen = False
                             break
-                name = "%s_%02d" % ("bear" if stand["kind"] == "blackbear" else stand["kind"], stand["n"])
-                params[name] = max(params.get(name, 0), 1 if seen else 0)
+                name = spawn_name(stand["kind"], stand["n"])
+                params[name] = min(params.get(name, 1), 1 if seen else 0)
                 if stand["kind"] == "deer":
                     params["turkey_%02d" % stand["n"]] = 1 if seen and d < 85 else 0
             for kind in SPAWN_KINDS:
