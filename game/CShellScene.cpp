@@ -235,9 +235,7 @@ int CShellScene::OnCreateState(CNode** out, int stateId) {
         *out = notice;
         break;
     }
-    // The replay of a trophy comes with the replay screen; until then the wall
-    // stays where it is.
-    case STATE_REPLAY: break;
+    case STATE_REPLAY: *out = CreateReplayScreen(m_chosenTrophy); break;
     case STATE_LANGUAGE: {
         CRK_MenuScreen* menu = new CRK_MenuScreen();
         if (!menu) break;
@@ -258,6 +256,13 @@ int CShellScene::OnCreateState(CNode** out, int stateId) {
     default: break;
     }
     return 0;
+}
+
+CNode* CShellScene::CreateReplayScreen(int trophy) {
+    // The replay screen of a kill joins here (it plays the trophy's stored
+    // record); until it does, no node is made and the wall stays where it is.
+    (void)trophy;
+    return nullptr;
 }
 
 void CShellScene::OnMainMenuItem(int item) {

@@ -145,6 +145,9 @@ public:
     int getShownAchievement() const { return m_shownAchievement; }
 
 private:
+    // The replay of the trophy wall's chosen record (state 38); nullptr while the
+    // game has no replay screen.
+    static CNode* CreateReplayScreen(int trophy);
     // The main menu's answer, by the chosen item's text.
     void OnMainMenuItem(int item);
     // The more-games item: the host's page of games, or the feedback page.
