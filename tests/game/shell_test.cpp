@@ -366,3 +366,27 @@ TEST_F(Shell, AFocusLossSavesTheGameOnlyInTheGameScene) {
     EXPECT_TRUE(Exists("gpm_data_4.bin"));
     JNILink_systemEvent(2);
 }
+
+// The last skill level bought and OK: the award pop-up of achievement 8 takes the
+// profile's place, and its back returns to the profile menu.
+TEST_F(Shell, TheLastSkillLevelShowsItsAwardBeforeTheProfileMenu) {
+    Start();
+    CRK_PlayerData* player = GetPlayerData();
+    player->AddEarnedPoints(200 * CRK_PlayerData::kPointsPerSkillPoint);
+    for (int skill = 0; skill < CRK_PlayerData::SKILL_COUNT; ++skill)
+        for (int level = player->GetSkillLevel(skill); level < CRK_PlayerData::kMaxSkillLevel; ++level)
+            if (skill != 0 || level < CRK_PlayerData::kMaxSkillLevel - 1) ASSERT_TRUE(player->BuySkillLevel(skill));
+    ASSERT_FALSE(player->isFullSkills());
+    ASSERT_TRUE(player->GetAchievements().isAvailable(S::kAwardAllSkills));
+    FromMenu(kProfile + Item(2));
+    ASSERT_EQ(State(), S::STATE_HUNTER_PROFILE);
+    // The first skill's buy button, then OK.
+    Do({Tap(387, 75), Tap(392, 311)});
+    EXPECT_TRUE(player->isFullSkills());
+    EXPECT_EQ(State(), S::STATE_AWARD);
+    EXPECT_EQ(Scene()->getShownAchievement(), S::kAwardAllSkills);
+    EXPECT_FALSE(player->GetAchievements().isAvailable(S::kAwardAllSkills));
+    Do({Key(kBack)});
+    EXPECT_EQ(State(), S::STATE_PROFILE_MENU);
+    EXPECT_EQ(Scene()->getShownAchievement(), -1);
+}
