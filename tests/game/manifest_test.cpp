@@ -2,6 +2,7 @@
 // tables and constants the code reads is in the built pack, with a MIME key that
 // makes the kind of resource the code takes it as (a sound, data, a text, an
 // image). Ids whose content has not been made yet stand in the awaited list.
+#include "game/CRK_MenuTools.h"
 #include "game/CRK_SoundManager.h"
 #include "game/CShellScene.h"
 #include "game/CStandInAnimals.h"
@@ -15,7 +16,12 @@
 #include "game/data/ConfigReader.h"
 #include "game/data/GamePlayManager.h"
 #include "game/data/GameResources.h"
+#include "game/frontend/CRK_ButtonWidget.h"
 #include "game/frontend/CRK_GameSetupScreens.h"
+#include "game/frontend/CRK_HorizontalContainerWidget.h"
+#include "game/frontend/CRK_ImageWidgets.h"
+#include "game/frontend/CRK_SelectorWidget.h"
+#include "game/frontend/CRK_WidgetScreen.h"
 #include "game/frontend/CRK_HighscoreScreen.h"
 #include "game/frontend/CRK_LoadingScreen.h"
 #include "game/frontend/CRK_MainMenuScreen.h"
@@ -207,6 +213,20 @@ std::vector<Named> NamedByTheGame() {
                    CRK_HighscoreScreen::kBestHuntText, CRK_GlobalNavScreen::kCaptionText, CRK_LoadingBarWidget::kLoadingText,
                    CRK_LoadingBarWidget::kContinueText})
         add(static_cast<uint32_t>(id), TEXT, "screen text");
+    // The frames, buttons, lines, carousels and selectors every screen is made of.
+    for (uint32_t id : CRK_MenuTools::kImageIds) add(id, IMAGE, "menu frame image");
+    for (uint32_t id : {CRK_WidgetScreen::kTopSeparatorImage, CRK_WidgetScreen::kBottomSeparatorImage,
+                        CRK_WidgetScreen::kFullLineImage, CRK_WidgetScreen::kLineImage, CRK_ButtonWidget::kLeftCapImage,
+                        CRK_ButtonWidget::kRightCapImage, CRK_ButtonWidget::kMiddleImage,
+                        CRK_HorizontalContainerWidget::kPreviousArrowImage, CRK_HorizontalContainerWidget::kNextArrowImage,
+                        CRK_HorizontalContainerWidget::kLockImage, CRK_SelectorWidget::kEmptyImage,
+                        CRK_SelectorWidget::kFilledImage, CRK_SelectorWidget::kOtherEmptyImage,
+                        CRK_SelectorWidget::kOtherFilledImage, CRK_RedLineWidget::kLeftImage,
+                        CRK_RedLineWidget::kRightImage, CRK_RedLineWidget::kMiddleImage, CRK_LevelDiffWidget::kBadgeImage,
+                        CRK_CloseButtonWidget::kImage})
+        add(id, IMAGE, "widget image");
+    for (const uint32_t* table : {CRK_LevelDiffWidget::kRegionImages, CRK_LevelDiffWidget::kDifficultyImages})
+        for (int i = 0; i < 4; ++i) add(table[i], IMAGE, "level picture");
     return ids;
 }
 
