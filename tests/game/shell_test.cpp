@@ -5,6 +5,7 @@
 // page is opened only for a web address, and a focus loss in the shell writes no
 // game-play file while one in the game scene does.
 #include "game/CGameApp.h"
+#include "game/CRK_SoundManager.h"
 #include "game/CRootNode.h"
 #include "game/CSaveGameMgr.h"
 #include "game/CShellScene.h"
@@ -276,6 +277,25 @@ TEST_F(Shell, QuestionsAnswerAsTheirItemsSay) {
     Do(Item(1));
     ASSERT_NE(CApplet::m_pThis, nullptr);
     EXPECT_TRUE(CApplet::m_pThis->IsExitRequested());
+}
+
+// One of the three menu loops plays in the shell, and another starts when it is
+// stopped.
+TEST_F(Shell, AMenuMusicLoopAlwaysPlays) {
+    Start();
+    const int music[] = {48, 49, 50};
+    EXPECT_TRUE(CRK_SoundManager::IsPlaying(music, 3));
+    for (int round = 0; round < 3; ++round) {
+        CRK_SoundManager::StopAllSounds();
+        ASSERT_FALSE(CRK_SoundManager::IsPlaying(music, 3));
+        Frame();
+        EXPECT_TRUE(CRK_SoundManager::IsPlaying(music, 3)) << round;
+    }
+    // Under another screen too.
+    FromMenu(kProfile);
+    CRK_SoundManager::StopAllSounds();
+    Frame();
+    EXPECT_TRUE(CRK_SoundManager::IsPlaying(music, 3));
 }
 
 // A yes to learn to play and the set-up's start end the shell into the game
