@@ -5,6 +5,7 @@
 // page is opened only for a web address, and a focus loss in the shell writes no
 // game-play file while one in the game scene does.
 #include "game/CGameApp.h"
+#include "game/COptionsMgr.h"
 #include "game/CRK_SoundManager.h"
 #include "game/CRootNode.h"
 #include "game/CSaveGameMgr.h"
@@ -20,6 +21,7 @@
 #include "support/GlContext.h"
 #include "support/HostDoubles.h"
 #include "support/TempDir.h"
+#include "tools/mkpack/PackBuilder.h"
 #include "ui/CNode.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,19 @@ protected:
         g_requests.clear();
         g_moreGames = 0;
         ASSERT_EQ(symlink(DEMO_PACK_PATH, m_storage.file("tv7k.big").c_str()), 0);
+    }
+    // The game's pack made again from its manifest with a second locale (the
+    // English texts under another name), in place of the built one.
+    void UseTwoLocales() {
+        std::string manifest = TempDir::read(CONTENT_DIR "/pack.txt");
+        const std::string english = "locale en English 0x0001\n";
+        const size_t at = manifest.find(english);
+        ASSERT_NE(at, std::string::npos);
+        manifest.insert(at + english.size(), "locale xx Other 0x0001\n");
+        mkpack::BuildResult pack;
+        ASSERT_TRUE(mkpack::BuildPack(manifest, CONTENT_DIR, pack)) << pack.error;
+        unlink(m_storage.file("tv7k.big").c_str());
+        ASSERT_TRUE(mkpack::WriteWholeFile(m_storage.file("tv7k.big"), pack.pack));
     }
     void TearDown() override {
         if (CApplet::m_pThis) JNILink_destroy();
@@ -409,4 +424,26 @@ TEST_F(Shell, TheLastSkillLevelShowsItsAwardBeforeTheProfileMenu) {
     Do({Key(kBack)});
     EXPECT_EQ(State(), S::STATE_PROFILE_MENU);
     EXPECT_EQ(Scene()->getShownAchievement(), -1);
+}
+
+// With two locales the main menu offers the language list: back returns to the
+// main menu under it, a choice sets the locale, stores it in the options file and
+// starts the shell afresh on the main menu.
+TEST_F(Shell, TheLanguageListSetsAndStoresTheChosenLocale) {
+    UseTwoLocales();
+    Start();
+    ASSERT_EQ(Scene()->getMenuItemCount(), 5);
+    EXPECT_EQ(Scene()->getMenuItem(3), S::TEXT_LANGUAGE);
+    FromMenu(Item(3));
+    EXPECT_EQ(State(), S::STATE_LANGUAGE);
+    Do({Key(kBack)});
+    EXPECT_EQ(State(), S::STATE_MAIN_MENU);
+    EXPECT_EQ(Depth(), 1);
+    FromMenu(Item(3) + Item(1));
+    EXPECT_EQ(State(), S::STATE_MAIN_MENU);
+    EXPECT_EQ(Depth(), 1);
+    EXPECT_EQ(COptionsMgr::GetInstance()->GetLocaleIndex(), 1);
+    const std::string options = TempDir::read(m_storage.file("prefs_6.dat"));
+    ASSERT_EQ(options.size(), 32u);
+    EXPECT_EQ(static_cast<uint8_t>(options[COptionsMgr::OFFSET_LOCALE]), 1);
 }
