@@ -44,6 +44,8 @@ rm -f out/frame-*.png out/audio.wav
 intro=()
 if [[ " $* " != *" --script "* ]]; then
   printf 'at 6500 tap 240 160\n' > out/intro-tap.txt
+  # The main menu over its landscape, once it has faded in.
+  printf 'at 8000 shot main-menu\n' >> out/intro-tap.txt
   intro=(--script out/intro-tap.txt)
 fi
 status=0

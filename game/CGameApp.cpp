@@ -404,8 +404,12 @@ void CGameApp::OnSystemEvent(uint32_t id, uint32_t param1, uint32_t param2) {
 }
 
 void CGameApp::OnPause() {
+    // Saved while a game is being played, that is while the root runs the game
+    // scene; a pause in the intro or the menus writes nothing. The game-play
+    // manager's game type alone cannot tell: it outlives the game it names.
     GamePlayManager* manager = HKHelper::GetGamePlayManager();
-    if (manager && manager->IsGameRunning()) manager->OnApplicationClose();
+    const bool inGame = m_pRootNode && m_pRootNode->GetActiveStateId() == CRootNode::STATE_GAME;
+    if (inGame && manager && manager->IsGameRunning()) manager->OnApplicationClose();
 }
 
 void CGameApp::OnStart() {

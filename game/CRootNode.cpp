@@ -2,7 +2,7 @@
 
 #include "game/CGameData.h"
 #include "game/CIntroScene.h"
-#include "game/CStandInScene.h"
+#include "game/CShellScene.h"
 
 #include "platform/core/CApplet.h"
 #include "platform/core/ICCore.h"
@@ -43,7 +43,7 @@ int CRootNode::OnCreateState(CNode** out, int stateId) {
     *out = nullptr;
     switch (stateId) {
     case STATE_INTRO: *out = new CIntroScene(); break;
-    case STATE_SHELL: *out = new CStandInScene(); break;
+    case STATE_SHELL: *out = new CShellScene(); break;
     case STATE_GAME:
         // The game scene starts in silence; the scene itself joins with the hunt.
         if (ICMediaPlayer* player = ICMediaPlayer::GetInstance()) {

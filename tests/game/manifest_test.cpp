@@ -2,7 +2,9 @@
 // tables and constants the code reads is in the built pack, with a MIME key that
 // makes the kind of resource the code takes it as (a sound, data, a text, an
 // image). Ids whose content has not been made yet stand in the awaited list.
+#include "game/CRK_MenuTools.h"
 #include "game/CRK_SoundManager.h"
+#include "game/CShellScene.h"
 #include "game/CStandInAnimals.h"
 #include "game/CStandInMenu.h"
 #include "game/CStandInScene.h"
@@ -14,6 +16,17 @@
 #include "game/data/ConfigReader.h"
 #include "game/data/GamePlayManager.h"
 #include "game/data/GameResources.h"
+#include "game/frontend/CRK_ButtonWidget.h"
+#include "game/frontend/CRK_GameSetupScreens.h"
+#include "game/frontend/CRK_HorizontalContainerWidget.h"
+#include "game/frontend/CRK_ImageWidgets.h"
+#include "game/frontend/CRK_SelectorWidget.h"
+#include "game/frontend/CRK_WidgetScreen.h"
+#include "game/frontend/CRK_HighscoreScreen.h"
+#include "game/frontend/CRK_LoadingScreen.h"
+#include "game/frontend/CRK_MainMenuScreen.h"
+#include "game/frontend/CRK_OptionsScreen.h"
+#include "game/frontend/CRK_ProgressionScreens.h"
 #include "game/hunt/GamePlayHUD.h"
 #include "game/hunt/CGPSMapScreen.h"
 #include "game/hunt/CRK_ReplayScreen.h"
@@ -157,6 +170,75 @@ std::vector<Named> NamedByTheGame() {
                    CRK_ReplayScreen::kAntlerScoreText, CRK_ReplayScreen::kVitalScoreText,
                    CRK_ReplayScreen::kWeaponScoreText, CRK_ReplayScreen::kCoverScoreText, CRK_ReplayScreen::kTotalText})
         add(static_cast<uint32_t>(id), TEXT, "replay text");
+    // The menu shell: its items, titles and pages.
+    using Shell = CShellScene;
+    for (int id : {Shell::TEXT_YES, Shell::TEXT_NO, Shell::TEXT_LATER, Shell::TEXT_QUICK_GAME, Shell::TEXT_HUNTING_TRIP,
+                   Shell::TEXT_HUNTER_PROFILE, Shell::TEXT_LANGUAGE, Shell::TEXT_MORE_GAMES, Shell::TEXT_CONTINUE_TRIP,
+                   Shell::TEXT_QUIT, Shell::TEXT_ACHIEVEMENTS_MENU, Shell::TEXT_RESET, Shell::TEXT_OPTIONS,
+                   Shell::TEXT_NAVIGATION, Shell::TEXT_HIGH_SCORES, Shell::TEXT_HELP, Shell::TEXT_ACHIEVEMENTS,
+                   Shell::TEXT_TROPHIES, Shell::TEXT_SKILLS, Shell::TEXT_EQUIPMENT, Shell::TEXT_ABOUT,
+                   Shell::TEXT_HOW_TO_HUNT, Shell::TEXT_TRIPS, Shell::TEXT_SCORING, Shell::TEXT_WEAPONS, Shell::TEXT_GEAR,
+                   Shell::TEXT_GET_MORE_GAMES, Shell::TEXT_FEEDBACK})
+        add(static_cast<uint32_t>(id), TEXT, "shell item");
+    for (int id : {Shell::kResetQuestionTitle, Shell::kLearnToPlayTitle, Shell::kLearnToPlayText, Shell::kQuitTitle,
+                   Shell::kWaitText, Shell::kReplayMissingText, Shell::kOnlineScoresTitle, Shell::kOnlineScoresText,
+                   Shell::kResetDoneText, Shell::kHuntingHelpText, Shell::kTripsHelpText, Shell::kScoringHelpText,
+                   Shell::kNotSavedTitle, Shell::kNotSavedText, Shell::kLeaveForGamesTitle,
+                   Shell::kLeaveForFeedbackTitle})
+        add(static_cast<uint32_t>(id), TEXT, "shell page");
+    for (int id : {Shell::kBackSoftkeyImage, Shell::kConfirmSoftkeyImage})
+        add(static_cast<uint32_t>(id), IMAGE, "shell softkey");
+    // The main menu's scene, its clips and binding, and its images.
+    add(CRK_MainMenuScreen::kSceneResource, DATA, "main menu scene");
+    add(CRK_MainMenuScreen::kBindingResource, DATA, "main menu binding");
+    add(CRK_MainMenuScreen::kAnimationsResource, DATA, "main menu clips");
+    for (uint32_t id : CRK_MainMenuScreen::kKeptImages) add(id, IMAGE, "main menu image");
+    add(CRK_MainMenuScreen::kSceneImage, IMAGE, "main menu image");
+    for (int id : CRK_MainMenuScreen::ICON_TEXT_IDS) add(static_cast<uint32_t>(id), TEXT, "main menu icon");
+    // The screens the shell opens: options, set-ups, progression, high scores,
+    // navigation and loading.
+    for (int id : {CRK_OptionsScreen::kCaptionText, CRK_OptionsScreen::kFireButtonText, CRK_OptionsScreen::kEffectsText,
+                   CRK_OptionsScreen::kMusicText, CRK_OptionsScreen::kOnText, CRK_OptionsScreen::kOffText,
+                   CRK_OptionsScreen::kResetText, CRK_OptionsScreen::kOkText})
+        add(static_cast<uint32_t>(id), TEXT, "options text");
+    for (int id : {CRK_GameSetupScreen::kStartText, CRK_QuickGameScreen::kCaptionText, CRK_HuntingTripScreen::kCaptionText})
+        add(static_cast<uint32_t>(id), TEXT, "set-up text");
+    for (const uint32_t* table : {CRK_GameSetupScreen::REGION_IMAGES, CRK_GameSetupScreen::DIFFICULTY_IMAGES})
+        for (int i = 0; i < 4; ++i) add(table[i], IMAGE, "set-up picture");
+    for (uint32_t id : CRK_GameSetupScreen::WEAPON_IMAGES) add(id, IMAGE, "set-up weapon picture");
+    for (uint32_t id : CRK_GameSetupScreen::GAME_KIND_IMAGES) add(id, IMAGE, "set-up game kind picture");
+    for (uint32_t id : CRK_AchievementScreen::ACHIEVEMENT_IMAGES) add(id, IMAGE, "achievement picture");
+    for (uint32_t id : CRK_AchievementScreen::EQUIPMENT_IMAGES) add(id, IMAGE, "equipment picture");
+    for (uint32_t id : CRK_AchievementScreen::WEAPON_IMAGES) add(id, IMAGE, "weapon pop-up picture");
+    for (uint32_t id : {CRK_AchievementsScreen::kAwardedImage, CRK_AchievementsScreen::kNotAwardedImage,
+                        CRK_EquipmentScreen::kLockedImage, CRK_LoadingScreen::kBackgroundImage})
+        add(id, IMAGE, "progression image");
+    for (int id : CRK_EquipmentScreen::EQUIPMENT_DESCRIPTION_RES_ID) add(static_cast<uint32_t>(id), TEXT, "equipment text");
+    for (int id : {CRK_AchievementScreen::kLevelText, CRK_AchievementsScreen::kCaptionText,
+                   CRK_HunterProfileScreen::kCaptionText, CRK_HunterProfileScreen::kPointsText,
+                   CRK_HunterProfileScreen::kCostText, CRK_HunterProfileScreen::kBuyText,
+                   CRK_TrophyWallScreen::kCaptionText, CRK_TrophyWallScreen::kEmptyText,
+                   CRK_TrophyWallScreen::kHintText, CRK_EquipmentScreen::kCaptionText, CRK_EquipmentScreen::kLockedText,
+                   CRK_WeaponsScreen::kCaptionText, CRK_WeaponsScreen::kRangeText, CRK_WeaponsScreen::kShotsText,
+                   CRK_WeaponsScreen::kBonusText, CRK_HighscoreScreen::kCaptionText, CRK_HighscoreScreen::kTotalScoreText,
+                   CRK_HighscoreScreen::kKillsText, CRK_HighscoreScreen::kHeadShotsText,
+                   CRK_HighscoreScreen::kBestHuntText, CRK_GlobalNavScreen::kCaptionText, CRK_LoadingBarWidget::kLoadingText,
+                   CRK_LoadingBarWidget::kContinueText})
+        add(static_cast<uint32_t>(id), TEXT, "screen text");
+    // The frames, buttons, lines, carousels and selectors every screen is made of.
+    for (uint32_t id : CRK_MenuTools::kImageIds) add(id, IMAGE, "menu frame image");
+    for (uint32_t id : {CRK_WidgetScreen::kTopSeparatorImage, CRK_WidgetScreen::kBottomSeparatorImage,
+                        CRK_WidgetScreen::kFullLineImage, CRK_WidgetScreen::kLineImage, CRK_ButtonWidget::kLeftCapImage,
+                        CRK_ButtonWidget::kRightCapImage, CRK_ButtonWidget::kMiddleImage,
+                        CRK_HorizontalContainerWidget::kPreviousArrowImage, CRK_HorizontalContainerWidget::kNextArrowImage,
+                        CRK_HorizontalContainerWidget::kLockImage, CRK_SelectorWidget::kEmptyImage,
+                        CRK_SelectorWidget::kFilledImage, CRK_SelectorWidget::kOtherEmptyImage,
+                        CRK_SelectorWidget::kOtherFilledImage, CRK_RedLineWidget::kLeftImage,
+                        CRK_RedLineWidget::kRightImage, CRK_RedLineWidget::kMiddleImage, CRK_LevelDiffWidget::kBadgeImage,
+                        CRK_CloseButtonWidget::kImage})
+        add(id, IMAGE, "widget image");
+    for (const uint32_t* table : {CRK_LevelDiffWidget::kRegionImages, CRK_LevelDiffWidget::kDifficultyImages})
+        for (int i = 0; i < 4; ++i) add(table[i], IMAGE, "level picture");
     return ids;
 }
 

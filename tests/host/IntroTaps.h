@@ -1,6 +1,6 @@
 #pragma once
 // The game's intro tapped through in a game-host script, for the tests that look
-// at the stand-in shell behind it: a tap skips the logo's animation, one ends the
+// at the shell behind it: a tap skips the logo's animation, one ends the
 // splash and one answers the loading screen's "tap to continue". With the host's
 // default step of 33 ms the shell's first frame is frame 47. The module's very
 // first frame passes no time and the shell's first frame does, so frame n of a

@@ -394,17 +394,17 @@ TEST_F(HostRun, RealModuleRunsHeadlessWithShotsAndAudio) {
     EXPECT_NE(run.err.find("KavGame"), std::string::npos) << run.err;
 }
 
-// The stand-in application's test screen over the 3D world, compared with the
-// image stored in tests/host/golden/ with the allowances of a world frame (see
+// The main menu's first frame over its 3D landscape, compared with the image
+// stored in tests/host/golden/ with the allowances of a world frame (see
 // support/GoldenImage.h and tests/host/golden/README.md).
-TEST_F(HostRun, RealModuleDrawsTheTestScreen) {
+TEST_F(HostRun, RealModuleDrawsTheMainMenu) {
     const struct {
         const char* text;
         int width, height;
     } sizes[] = {{"480x320", 480, 320}, {"320x480", 320, 480}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.text);
-        // The stand-in's first frame (its second had it been the first screen).
+        // The shell's first frame (its second had it been the first screen).
         const std::string script = m_dir.write(std::string("intro-") + size.text + ".txt",
                                                intro_taps::Script(size.width, size.height));
         const std::string shots = m_dir.file(std::string("shots-") + size.text);
@@ -418,7 +418,7 @@ TEST_F(HostRun, RealModuleDrawsTheTestScreen) {
         const std::string shot = shots + name;
         golden::Image actual;
         ASSERT_TRUE(golden::ReadPng(shot, actual)) << shot;
-        golden::CheckWorld(HOST_GOLDEN_DIR, std::string("test_screen_") + size.text, actual);
+        golden::CheckWorld(HOST_GOLDEN_DIR, std::string("main_menu_") + size.text, actual);
     }
 }
 

@@ -1,8 +1,8 @@
 // game-host runs the real module on the game's pack through the intro: the
 // maker's logo, the splash once the logo's time is up, the loading screen's bar
-// waiting for a tap, and after the tap the shell (the stand-in until the menu
-// shell exists); with a damaged "savetv7k.dat" the notice about it follows the
-// loading screen. Each screenshot is compared with
+// waiting for a tap, and after the tap the shell's main menu; with a damaged
+// "savetv7k.dat" the notice about it follows the loading screen. Each screenshot
+// is compared with
 // tests/host/golden/intro_SHOT_480x320.png; GAME_RECORD_GOLDEN=1 stores them.
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // game-host runs the real module with a script that taps through the intro and
-// walks through the stand-in menu: the menu, a tap on its second item (a text
-// screen names the choice) and a tap on the "Back" softkey (the menu again, the
-// choice still focused). Each
+// walks through the main menu: the menu over its landscape, a tap on its second
+// item (the hunting trip: a new player's learn-to-play question) and a tap on the
+// question's close button (the main menu again). Each
 // screenshot is compared with tests/host/golden/menu_walk_SHOT_SIZE.png within a
 // few levels per channel; GAME_RECORD_GOLDEN=1 stores them instead.
 #include "IntroTaps.h"
@@ -32,15 +32,14 @@ TEST(HostMenuWalk, EachScreenMatchesItsStoredImage) {
     for (const Size& size : {Size{"480x320", 480, 320}, Size{"800x480", 800, 480}}) {
         SCOPED_TRACE(size.text);
         TempDir dir;
-        // The second item ("Trophies") sits at y = 90 and the "Back" softkey at
-        // the top left of the logical screen; the times are those of a run that
-        // starts in the stand-in.
+        // The second item ("Hunting Trip") and the question's close button, on the
+        // logical screen; the times are those of a run that starts in the shell.
         const auto at = [](int ms) { return "at " + std::to_string(intro_taps::Ms(ms)) + " "; };
         const std::string script =
-            dir.write("walk.txt", intro_taps::Script(size.width, size.height) + at(300) + "shot menu\n" + at(400) +
-                                      "tap " + At(size, 240, 90) + "\n" + at(800) + "shot choice\n" + at(900) +
-                                      "tap " + At(size, 15, 8) + "\n" + at(1300) + "shot back\n");
-        const std::string frames = std::to_string(intro_taps::Frame(45));
+            dir.write("walk.txt", intro_taps::Script(size.width, size.height) + at(900) + "shot menu\n" + at(1000) +
+                                      "tap " + At(size, 400, 115) + "\n" + at(1800) + "shot choice\n" + at(1900) +
+                                      "tap " + At(size, 330, 68) + "\n" + at(2700) + "shot back\n");
+        const std::string frames = std::to_string(intro_taps::Frame(90));
         const std::string command = "cd '" + dir.path() + "' && '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
                                     "' --data data --frames " + frames + " --size " + std::string(size.text) +
                                     " --shots shots --script walk.txt > out.txt 2> err.txt";
