@@ -1,5 +1,7 @@
 #include "game/CShellScene.h"
 
+#include "game/hunt/CRK_ReplayScreen.h"
+
 #include "game/CHighscoreMgr.h"
 #include "game/COptionsMgr.h"
 #include "game/CRK_SoundManager.h"
@@ -15,6 +17,7 @@
 #include "game/frontend/CRK_MainMenuScreen.h"
 #include "game/frontend/CRK_OptionsScreen.h"
 #include "game/frontend/CRK_ProgressionScreens.h"
+#include "game/hunt/CRK_ReplayScreen.h"
 
 #include "graphics/render2d/CGraphics2d_Lite_OGLES.h"
 #include "platform/android/kavjni_globals.h"
@@ -259,10 +262,11 @@ int CShellScene::OnCreateState(CNode** out, int stateId) {
 }
 
 CNode* CShellScene::CreateReplayScreen(int trophy) {
-    // The replay screen of a kill joins here (it plays the trophy's stored
-    // record); until it does, no node is made and the wall stays where it is.
-    (void)trophy;
-    return nullptr;
+    // The trophy's stored record: the chosen record counts the filled slots only.
+    const CRK_PlayerData* player = GetPlayerData();
+    const int slot = CRK_TrophyWallScreen::getAnimalIdxByValidIdx(trophy);
+    const AnimalInstance* record = player && slot >= 0 ? player->GetTrophy(slot) : nullptr;
+    return record ? new CRK_ReplayScreen(record) : nullptr;
 }
 
 void CShellScene::OnMainMenuItem(int item) {

@@ -117,7 +117,7 @@ int CRK_ReplayScreen::GetAnimalMapFileId(const AnimalInstance& record) {
     return -1;
 }
 
-CRK_ReplayScreen::CRK_ReplayScreen(AnimalInstance* record) : m_record(record) {
+CRK_ReplayScreen::CRK_ReplayScreen(const AnimalInstance* record) : m_record(record) {
     m_classId = kClassId;
     m_placement = PLACE_NO_FRAME_MARGIN;
     m_keepUpDownKeys = 1;
@@ -479,6 +479,10 @@ int CRK_ReplayScreen::HandleEvent(uint32_t id, uintptr_t param1, uintptr_t param
         }
         return 1;
     }
+    // The screen has no caption whose close button would turn the back key into
+    // a widget's back: it takes the key itself, or a player could not leave it
+    // but through its button.
+    case EVENT_UI_BACK:
     case EVENT_WIDGET_BACK: SetInterrupt(INTERRUPT_NEGATIVE); return 1;
     default: break;
     }

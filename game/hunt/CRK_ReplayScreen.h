@@ -80,7 +80,7 @@ public:
     static int GetAnimalMapFileId(const AnimalInstance& record);
 
     // The record is borrowed: it must outlive the screen.
-    explicit CRK_ReplayScreen(AnimalInstance* record);
+    explicit CRK_ReplayScreen(const AnimalInstance* record);
     ~CRK_ReplayScreen() override;
 
     void CreateResources() override;
@@ -131,7 +131,7 @@ private:
     // The widget the activation names when it is one of this screen's; null else.
     CWidget* OwnWidget(uintptr_t pointer) const;
 
-    AnimalInstance* m_record;
+    const AnimalInstance* m_record;
     CRK_Accelerometer m_accelerometer;
     AnimListener m_listener;
     World m_world;

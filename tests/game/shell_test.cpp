@@ -4,20 +4,27 @@
 // back key as the shell's transitions say, the questions answer, the feedback
 // page is opened only for a web address, and a focus loss in the shell writes no
 // game-play file while one in the game scene does.
+#include "../game/data/GameplayBytes.h"
 #include "game/CGameApp.h"
 #include "game/COptionsMgr.h"
 #include "game/CRK_SoundManager.h"
 #include "game/CRootNode.h"
 #include "game/CSaveGameMgr.h"
 #include "game/CShellScene.h"
+#include "game/animals/AnimalInstance.h"
+#include "game/data/CRK_AnimalsData.h"
 #include "game/data/CRK_GameData.h"
 #include "game/data/CRK_PlayerData.h"
 #include "game/data/GamePlayManager.h"
 #include "game/data/HKHelper.h"
+#include "game/frontend/CRK_ButtonWidget.h"
 #include "game/frontend/CRK_MainMenuScreen.h"
+#include "game/frontend/CRK_ProgressionScreens.h"
+#include "game/hunt/CRK_ReplayScreen.h"
 
 #include "platform/android/kavjni.h"
 #include "platform/core/CApplet.h"
+#include "platform/resource/JDataInputStream.h"
 #include "support/GlContext.h"
 #include "support/HostDoubles.h"
 #include "support/TempDir.h"
@@ -26,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -446,4 +454,37 @@ TEST_F(Shell, TheLanguageListSetsAndStoresTheChosenLocale) {
     const std::string options = TempDir::read(m_storage.file("prefs_6.dat"));
     ASSERT_EQ(options.size(), 32u);
     EXPECT_EQ(static_cast<uint8_t>(options[COptionsMgr::OFFSET_LOCALE]), 1);
+}
+
+// A record on the trophy wall opens the replay of its kill, whose back returns to
+// the wall.
+TEST_F(Shell, ATrophyOpensTheReplayOfItsKill) {
+    Start();
+    gameplay_bytes::Animal buck;
+    buck.type = AnimalInstance::ANIMAL_DEER;
+    buck.category = 2;
+    std::unique_ptr<AnimalInstance> animal(CRK_AnimalsData::CreateAnimal(AnimalDescriptor{buck.type, buck.category}, 1));
+    ASSERT_NE(animal, nullptr);
+    const std::string record = gameplay_bytes::Record(buck);
+    JDataInputStream in(const_cast<char*>(record.data()), static_cast<int>(record.size()), 14);
+    ASSERT_TRUE(animal->Read(in));
+    Vector<AnimalInstance*> offered;
+    offered.addElement(animal.get());
+    GetPlayerData()->UpdateTrophys(offered);
+    offered.removeAllElements();
+    ASSERT_EQ(GetPlayerData()->GetTrophysAnimalsCount(), 1);
+
+    FromMenu(kProfile + Item(1));
+    ASSERT_EQ(State(), S::STATE_TROPHY_WALL);
+    // A tap on the record's name.
+    CRK_ButtonWidget* button = static_cast<CRK_TrophyWallScreen*>(Scene()->GetActiveNode())->getRecordButton(0);
+    ASSERT_NE(button, nullptr);
+    CRectangle r;
+    button->GetClipRect(r);
+    Do({Tap(r.x + 6, r.y + r.height / 2)});
+    ASSERT_EQ(State(), S::STATE_REPLAY);
+    ASSERT_NE(Scene()->GetActiveNode(), nullptr);
+    EXPECT_EQ(Scene()->GetActiveNode()->GetClassId(), CRK_ReplayScreen::kClassId);
+    Do({Key(kBack)});
+    EXPECT_EQ(State(), S::STATE_TROPHY_WALL);
 }
