@@ -2,9 +2,11 @@
 // The scene the root node runs in place of the menu shell until the shell
 // exists: the demo 3D world with its turning camera, the test screen (the test
 // picture and text in each font) over it, and the small stand-in menu. It plays
-// the pack's music loop while the music switch is on.
+// the pack's music loop while the music switch is on. The menu's hunt item runs a
+// quick-game round in its place, in silence; at the round's end the menu is back.
 #include "ui/CNode.h"
 
+class CStandInHunt;
 class CStandInMenu;
 class CTestScreen;
 
@@ -23,13 +25,20 @@ public:
     int HandleRender() override;
 
     CStandInMenu* GetMenu() const { return m_pMenu; }
+    // The round that runs now; null in the menu.
+    CStandInHunt* GetHunt() const { return m_pHunt; }
 
 private:
     void Free();
+    void StartMusic();
+    void StopMusic();
+    void StartHunt();
+    void EndHunt();
 
     // Made on the first update and the first render, once the pack and the 2D
     // renderer are up.
     CStandInMenu* m_pMenu = nullptr;
     CTestScreen* m_pTestScreen = nullptr;
+    CStandInHunt* m_pHunt = nullptr;
     uint32_t m_musicId = 0;
 };
