@@ -47,7 +47,7 @@ if [[ " $* " != *" --script "* ]]; then
   intro=(--script out/intro-tap.txt)
 fi
 status=0
-build/release/host/game-host "${args[@]}" --frames 240 --shots out --shot-every 30 --audio out/audio.wav \
+build/release/host/game-host "${args[@]}" --frames 1200 --shots out --shot-every 60 --audio out/audio.wav \
   "${intro[@]}" "$@" || status=$?
 shots=(out/frame-*.png)
 if [ -e "${shots[0]}" ]; then

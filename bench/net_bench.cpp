@@ -123,7 +123,7 @@ void BM_Ours(benchmark::State& state) {
 }
 
 // The same with every record new to the reporter: the file's first byte changes
-// before each build (outside the timing), so nothing escaped before is reused.
+// before each build (outside the timing).
 void BM_OursFirst(benchmark::State& state) {
     UseCount(size_t(state.range(0)));
     Carrier request;

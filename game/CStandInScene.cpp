@@ -19,7 +19,7 @@
 CStandInScene::~CStandInScene() { Free(); }
 
 int CStandInScene::Start() {
-    CStandInWorld::Load();
+    if (CStandInWorld::Load()) m_animals.Start(CStandInWorld::GetWorld());
     StartMusic();
     return 0;
 }
@@ -50,6 +50,7 @@ void CStandInScene::Free() {
     m_pMenu = nullptr;
     delete m_pTestScreen;
     m_pTestScreen = nullptr;
+    m_animals.Free();
     CStandInWorld::Free();
     StopMusic();
 }
@@ -92,6 +93,7 @@ int CStandInScene::HandleUpdate(int elapsedMs) {
     if (m_pMenu) m_pMenu->HandleUpdate(elapsedMs);
     CStandInWorld::Update(elapsedMs);
     if (m_pMenu && m_pMenu->TakeHuntRequest()) StartHunt();
+    else m_animals.Update(elapsedMs);
     return 0;
 }
 
@@ -106,7 +108,9 @@ int CStandInScene::HandleRender() {
     CStandInWorld::Render(graphics ? graphics->GetTargetSurface() : nullptr);
     if (!m_pTestScreen || !graphics2d || !CApplet::m_pThis) return 0;
     graphics2d->RenderBegin();
-    m_pTestScreen->Render(*graphics2d, CApplet::m_pThis->GetWidth(), CApplet::m_pThis->GetHeight());
+    const int width = CApplet::m_pThis->GetWidth(), height = CApplet::m_pThis->GetHeight();
+    m_pTestScreen->Render(*graphics2d, width, height);
+    m_animals.Render(*graphics2d, width, height);
     if (m_pMenu) m_pMenu->Render(*graphics2d);
     graphics2d->RenderEnd();
     return 1;

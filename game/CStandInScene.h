@@ -1,9 +1,11 @@
 #pragma once
 // The scene the root node runs in place of the menu shell until the shell
-// exists: the demo 3D world with its turning camera, the test screen (the test
-// picture and text in each font) over it, and the small stand-in menu. It plays
-// the pack's music loop while the music switch is on. The menu's hunt item runs a
-// quick-game round in its place, in silence; at the round's end the menu is back.
+// exists: the demo 3D world with its turning camera and the hunt's animals in it,
+// one species after another with its name, the test screen (the test picture and
+// text in each font) over it, and the small stand-in menu. It plays the pack's
+// music loop while the music switch is on. The menu's hunt item runs a quick-game
+// round in its place, in silence; at the round's end the menu is back.
+#include "game/CStandInAnimals.h"
 #include "ui/CNode.h"
 
 class CStandInHunt;
@@ -27,6 +29,7 @@ public:
     CStandInMenu* GetMenu() const { return m_pMenu; }
     // The round that runs now; null in the menu.
     CStandInHunt* GetHunt() const { return m_pHunt; }
+    const CStandInAnimals& GetAnimals() const { return m_animals; }
 
 private:
     void Free();
@@ -40,5 +43,6 @@ private:
     CStandInMenu* m_pMenu = nullptr;
     CTestScreen* m_pTestScreen = nullptr;
     CStandInHunt* m_pHunt = nullptr;
+    CStandInAnimals m_animals;
     uint32_t m_musicId = 0;
 };

@@ -195,3 +195,5 @@ void CStandInWorld::Free() {
     g_designAspect = 0.0f;
     g_lookAside = 0.0f;
 }
+
+World CStandInWorld::GetWorld() { return g_world; }

@@ -5,6 +5,8 @@
 // scenes exist.
 #include <cstdint>
 
+#include "engine3d/host/CVelmor.h"
+
 class ICRenderSurface;
 
 class CStandInWorld {
@@ -22,4 +24,6 @@ public:
     static void Render(ICRenderSurface* target);
     // Lets go of the scene; safe without a Load.
     static void Free();
+    // The loaded world (empty before a Load), for what the stand-in shows in it.
+    static World GetWorld();
 };

@@ -16,7 +16,11 @@
 #include "platform/resource/CAppInfo.h"
 #include "platform/text/CStrUtil.h"
 
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -260,10 +264,49 @@ struct EscapeTable {
     }
 };
 
+const EscapeTable kEscape;
+
+// The file is looked at a block at a time: a mask with bit k set where byte k of
+// the block stays as it is.
+#if defined(__SSE2__)
+constexpr int kBlock = 32;
+
+// The bytes of x from lo to hi: moved by 0x80 - lo, those are the lowest signed
+// values, the only ones below -128 plus the range's length.
+inline __m128i InRange(__m128i x, int lo, int hi) {
+    const __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - lo)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + hi - lo + 1)));
+}
+
+// The unreserved bytes: letters of either case (bit 5 set makes a capital small
+// and nothing else a letter), "-" to "9" but "/", "'" to "*", "!", "_" and "~".
+inline uint32_t PlainMask16(const unsigned char* p) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i m = InRange(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z');
+    m = _mm_or_si128(m, _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('/')), InRange(x, '-', '9')));
+    m = _mm_or_si128(m, InRange(x, '\'', '*'));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8('!')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8('_')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8('~')));
+    return static_cast<uint32_t>(_mm_movemask_epi8(m));
+}
+
+inline uint32_t PlainMask(const unsigned char* p) { return PlainMask16(p) | PlainMask16(p + 16) << 16; }
+#else
+constexpr int kBlock = 8;
+
+inline uint32_t PlainMask(const unsigned char* p) {
+    const unsigned char* plain = kEscape.plain;
+    return static_cast<uint32_t>(plain[p[0]] | plain[p[1]] << 1 | plain[p[2]] << 2 | plain[p[3]] << 3 |
+                                 plain[p[4]] << 4 | plain[p[5]] << 5 | plain[p[6]] << 6 | plain[p[7]] << 7);
+}
+#endif
+
+constexpr uint32_t kAllPlain = kBlock == 32 ? 0xFFFFFFFFu : (1u << kBlock) - 1;
+
 }  // namespace
 
 int NetStatistic::appendPOSTElement(NetBodyWriter& body, NetStatisticsUpload& upload) {
-    static const EscapeTable kEscape;
     flushStatistics();
     upload.Clear();
     int size = 0;
@@ -276,96 +319,100 @@ int NetStatistic::appendPOSTElement(NetBodyWriter& body, NetStatisticsUpload& up
     if (size <= 0) return 0;
     const unsigned char* file = m_readBuffer.Begin();
 
-    // Records are only appended between trims: when the file still starts with
-    // the records the last upload escaped, their escaped bytes are taken as they
-    // are and only what follows is escaped.
-    EscapedPrefix& prefix = m_escapedPrefix;
-    if (prefix.rawLength > size || (prefix.rawLength > 0 && std::memcmp(file, prefix.raw.Begin(),
-                                                                        static_cast<size_t>(prefix.rawLength)) != 0))
-        prefix.rawLength = prefix.escapedLength = prefix.unsentLength = 0;
-    const int from = prefix.rawLength;
-
     const int start = body.Length();
     if (!body.Part(DATA, CStrWChar(""))) return -1;
     // Three bytes at most per byte, and one more for the last four-byte store.
-    const int64_t worst = static_cast<int64_t>(prefix.escapedLength) + static_cast<int64_t>(size - from) * 3 + 1;
+    const int64_t worst = static_cast<int64_t>(size) * 3 + 1;
     unsigned char* out = worst <= 0x7FFFFFFF ? body.Room(static_cast<int>(worst)) : nullptr;
+    if (!out) {
+        body.Truncate(start);
+        return -1;
+    }
     // The records kept back are at most the whole file.
     auto roomForUnsent = [&]() {
         if (upload.unsent.Capacity() < size) upload.unsent.Reserve(size, upload.unsentLength);
         return upload.unsent.Capacity() >= size;
     };
-    if (!out || (prefix.unsentLength > 0 && !roomForUnsent())) {
-        body.Truncate(start);
-        upload.Clear();
-        return -1;
-    }
-    if (prefix.escapedLength > 0) std::memcpy(out, prefix.escaped.Begin(), static_cast<size_t>(prefix.escapedLength));
-    if (prefix.unsentLength > 0)
-        std::memcpy(upload.unsent.Begin(), prefix.unsent.Begin(), static_cast<size_t>(prefix.unsentLength));
-    upload.unsentLength = prefix.unsentLength;
 
-    // One pass over the rest of the file's bytes, record by record: a record that
-    // cannot be escaped (a character of 0x80 or above, or bytes that are not text)
-    // stays behind in the file instead of taking the others with it. Runs of
-    // eight bytes that stay as they are are copied at once; a "|" is never among
-    // them, so records start only on the byte-wise path.
-    const unsigned char* plain = kEscape.plain;
-    unsigned char* w = out + prefix.escapedLength;
+    // One pass over the file's bytes, record by record: a record that cannot be
+    // escaped (a character of 0x80 or above, or bytes that are not text) stays
+    // behind in the file instead of taking the others with it.
+    //
+    // A block is stored whole where it goes, and each byte of it that does not
+    // stay as it is is written over it with the block's rest stored after it.
+    // These stores reach at most a block past what has been written, never past
+    // the room (three bytes a byte) while two blocks of the file are left; so do
+    // the block's loads (one block past it at most). The last bytes go one by one.
+    unsigned char* w = out;
     unsigned char* recordOut = w;
-    int recordBegin = from;
-    int unsentAtRecord = upload.unsentLength;
-    int i = from;
+    int recordBegin = 0;
+    int i = 0;
     while (i < size) {
-        if (size - i >= 8) {
+        if (size - i >= 2 * kBlock) {
             const unsigned char* p = file + i;
-            if (plain[p[0]] & plain[p[1]] & plain[p[2]] & plain[p[3]] & plain[p[4]] & plain[p[5]] & plain[p[6]] &
-                plain[p[7]]) {
-                std::memcpy(w, p, 8);
-                w += 8;
-                i += 8;
+            uint32_t special = ~PlainMask(p) & kAllPlain;
+            std::memcpy(w, p, kBlock);
+            if (special == 0) {
+                w += kBlock;
+                i += kBlock;
+                continue;
+            }
+            int at = 0;
+            bool refused = false;
+            do {
+                const int k = __builtin_ctz(special);
+                std::memcpy(w, p + at, kBlock);
+                w += k - at;
+                const unsigned char c = p[k];
+                if (c == '|' && i + k > recordBegin) {
+                    recordBegin = i + k;
+                    recordOut = w;
+                }
+                const int n = kEscape.length[c];
+                if (n == 0) {
+                    i += k;
+                    refused = true;
+                    break;
+                }
+                std::memcpy(w, kEscape.text[c], 4);
+                w += n;
+                at = k + 1;
+                special &= special - 1;
+            } while (special != 0);
+            if (!refused) {
+                std::memcpy(w, p + at, kBlock);
+                w += kBlock - at;
+                i += kBlock;
+                continue;
+            }
+        } else {
+            const unsigned char c = file[i];
+            if (c == '|' && i > recordBegin) {
+                recordBegin = i;
+                recordOut = w;
+            }
+            const int n = kEscape.length[c];
+            if (n != 0) {
+                std::memcpy(w, kEscape.text[c], 4);
+                w += n;
+                ++i;
                 continue;
             }
         }
-        const unsigned char c = file[i];
-        if (c == '|' && i > recordBegin) {
-            recordBegin = i;
-            recordOut = w;
-            unsentAtRecord = upload.unsentLength;
+        // file[i] cannot be sent: back to the record's start; the record up to
+        // the next "|" is kept.
+        w = recordOut;
+        int end = i + 1;
+        while (end < size && file[end] != '|') ++end;
+        if (!roomForUnsent()) {
+            body.Truncate(start);
+            upload.Clear();
+            return -1;
         }
-        const int n = kEscape.length[c];
-        if (n == 0) {
-            // Back to the record's start; the record up to the next "|" is kept.
-            w = recordOut;
-            int end = i + 1;
-            while (end < size && file[end] != '|') ++end;
-            if (!roomForUnsent()) {
-                body.Truncate(start);
-                upload.Clear();
-                return -1;
-            }
-            std::memcpy(upload.unsent.Begin() + upload.unsentLength, file + recordBegin,
-                        static_cast<size_t>(end - recordBegin));
-            upload.unsentLength += end - recordBegin;
-            i = end;
-            continue;
-        }
-        std::memcpy(w, kEscape.text[c], 4);
-        w += n;
-        ++i;
-    }
-
-    // Every record but the last is whole: the last may still grow.
-    if (recordBegin > from) {
-        NetBodyWriter raw(prefix.raw, prefix.rawLength);
-        NetBodyWriter escaped(prefix.escaped, prefix.escapedLength);
-        NetBodyWriter unsent(prefix.unsent, prefix.unsentLength);
-        const int escapedEnd = static_cast<int>(recordOut - out);
-        const bool kept = raw.Bytes(file + from, recordBegin - from) &&
-                          escaped.Bytes(out + prefix.escapedLength, escapedEnd - prefix.escapedLength) &&
-                          unsent.Bytes(upload.unsent.Begin() + prefix.unsentLength,
-                                       unsentAtRecord - prefix.unsentLength);
-        if (!kept) prefix.rawLength = prefix.escapedLength = prefix.unsentLength = 0;
+        std::memcpy(upload.unsent.Begin() + upload.unsentLength, file + recordBegin,
+                    static_cast<size_t>(end - recordBegin));
+        upload.unsentLength += end - recordBegin;
+        i = end;
     }
 
     const int written = static_cast<int>(w - out);

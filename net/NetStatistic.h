@@ -99,17 +99,6 @@ private:
     int32_t m_keptLength;
     // The file as the last upload read it (kept: every request reads it whole).
     CByteBuffer m_readBuffer;
-    // The whole records at the file's start as the last upload read them, their
-    // escaped bytes and those of them that could not be escaped.
-    struct EscapedPrefix {
-        CByteBuffer raw;
-        int32_t rawLength = 0;
-        CByteBuffer escaped;
-        int32_t escapedLength = 0;
-        CByteBuffer unsent;
-        int32_t unsentLength = 0;
-    };
-    EscapedPrefix m_escapedPrefix;
 };
 
 // Reads a whole UTF-8 file into text; the readFile result.

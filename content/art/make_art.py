@@ -10,6 +10,7 @@ heads-up display show, as PNG files the module's decoder takes.
     make_art.py --manifest [first|later]
                                 prints the pack manifest's statements of the first
                                 block of images (with the bank) or of the later one
+    make_art.py --map-manifest  prints the block of the trip map's images
 
 One look for all of them: an outdoor game at dusk. Forest greens for the panels,
 bark browns and brass for frames and plates, dusk orange for what the player acts
@@ -25,6 +26,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import map_art  # noqa: E402
 from artlib import (Canvas, alpha, arc_points, circle, clamp01, ellipse, encode_png, fbm1, halfplane_below,
                     hash2, hgrad, intersect, lgrad, mix, offset, polygon, rgb, rgrad, ring, rrect, shade,
                     smoothstep, star_points, stroke, subtract, text_shape, text_width, union,
@@ -2000,9 +2002,189 @@ FIGURES = [(0x5150, "range", "the effective range"), (0x5151, "rounds", "rounds 
            (0x5156, "scope", "takes the rifle scope")]
 
 
+# --- The hunt's aim: the cursors' crosshairs and the scope's view ---------------------------------
+# The aim cursor draws its two images centred on its points (each at the point less
+# 50 px, so both are AIM x AIM): the cross where the shot goes and, larger and
+# fainter, the mark where the finger (or the tilt) puts the aim. The scope covers the
+# 480 x 320 screen: a black surround, the bezel of a ring SCOPE_RING px across, and
+# inside it the lens with the weapon's reticle. Its zoom ring's pieces are drawn
+# apart, each pointing up (out of the ring): the cursor turns them into place at
+# SCOPE_PIN_RADIUS (the grips and the index) and SCOPE_ARROW_RADIUS (the arrows).
+
+AIM = 100
+SCOPE_W, SCOPE_H = 480, 320
+SCOPE_RING = 300
+SCOPE_LENS = (SCOPE_RING - 42) // 2
+SCOPE_PIN_RADIUS = 140
+SCOPE_ARROW_RADIUS = 158
+RETICLE_INK = rgb("#0b0a08")
+AIM_KINDS = ("blow_gun", "x_rifle", "pistol", "other")
+# The section's PNGs stand at 4600 and up.
+AIM_PNG_BASE = 4600
+
+
+def outlined_paint(c, shape, colour, outline=0.9, shadow=0.7):
+    c.paint(offset(shape, outline), alpha(INK, shadow))
+    c.paint(shape, colour)
+
+
+def spokes(cx, cy, r0, r1, width, angles=(0, 90, 180, 270)):
+    """Strokes from r0 to r1 out of the centre at the given angles (0 up, clockwise)."""
+    out = []
+    for a in angles:
+        s, k = math.sin(math.radians(a)), -math.cos(math.radians(a))
+        out.append(stroke([(cx + s * r0, cy + k * r0), (cx + s * r1, cy + k * r1)], width))
+    return union(*out)
+
+
+def draw_aim_cross(kind):
+    """Where the shot goes: bright, with a dark edge that shows over sky and snow."""
+    c = Canvas(AIM, AIM)
+    m = AIM / 2.0
+    if kind == "blow_gun":
+        # A dart's small ring and a fine cross.
+        outlined_paint(c, union(ring(m, m, 5.0, 1.6), spokes(m, m, 9, 15, 1.6)), CREAM)
+        c.paint(circle(m, m, 1.4), DUSK_L)
+    elif kind == "x_rifle":
+        # A slanted cross round a fine ring: the silent rifle's mark.
+        outlined_paint(c, union(spokes(m, m, 6, 20, 1.8, (45, 135, 225, 315)), ring(m, m, 3.0, 1.2)), CREAM)
+        c.paint(circle(m, m, 1.3), DUSK_L)
+    elif kind == "pistol":
+        # Heavy posts and a ring: an open sight for the big handgun.
+        outlined_paint(c, union(spokes(m, m, 10, 19, 3.2), ring(m, m, 8.0, 1.8)), CREAM)
+        c.paint(circle(m, m, 2.0), DUSK_L)
+    else:
+        outlined_paint(c, spokes(m, m, 6, 22, 2.0), CREAM)
+        c.paint(offset(circle(m, m, 1.6), 0.9), alpha(INK, 0.7))
+        c.paint(circle(m, m, 1.6), DUSK_L)
+    return c
+
+
+def draw_aim_mark(kind):
+    """Where the finger puts the aim, which the cross follows: larger and fainter."""
+    c = Canvas(AIM, AIM)
+    m = AIM / 2.0
+    faint = alpha(BRASS_L, 0.75)
+    if kind == "blow_gun":
+        dashes = union(*[stroke(arc_points(m, m, 28, 28, k * 30 + 4, k * 30 + 22, 3), 1.8) for k in range(12)])
+        outlined_paint(c, dashes, faint, 0.8, 0.45)
+    elif kind == "x_rifle":
+        corners = []
+        for sx, sy in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            x, y = m + sx * 30, m + sy * 30
+            corners.append(stroke([(x, y - sy * 11), (x, y), (x - sx * 11, y)], 2.0))
+        outlined_paint(c, union(*corners), faint, 0.8, 0.45)
+    elif kind == "pistol":
+        arcs = union(*[stroke(arc_points(m, m, 30, 30, k * 90 + 12, k * 90 + 78, 8), 2.6) for k in range(4)])
+        outlined_paint(c, arcs, faint, 0.8, 0.45)
+    else:
+        outlined_paint(c, union(ring(m, m, 32, 1.6), spokes(m, m, 32, 41, 1.8)), faint, 0.8, 0.45)
+    return c
+
+
+def scope_reticle(c, kind, cx, cy, lens):
+    """The weapon's reticle, black as a real one, across the lens."""
+    if kind == "blow_gun":
+        # A fine cross broken at the centre, a small ring, and marks below for the
+        # dart's drop with range.
+        c.paint(spokes(cx, cy, 7, lens, 1.2), RETICLE_INK)
+        c.paint(ring(cx, cy, 4.0, 1.0), RETICLE_INK)
+        for k, y in enumerate((18, 32, 46)):
+            half = 9 - 2 * k
+            c.paint(stroke([(cx - half, cy + y), (cx + half, cy + y)], 1.2), RETICLE_INK)
+    elif kind == "x_rifle":
+        # Mil dots along a fine cross, heavy posts at the rim, a lit centre.
+        c.paint(spokes(cx, cy, 0, lens, 1.1), RETICLE_INK)
+        c.paint(spokes(cx, cy, 92, lens, 4.5), RETICLE_INK)
+        for k in range(1, 6):
+            r = 15.0 * k
+            for a in (0, 90, 180, 270):
+                s, q = math.sin(math.radians(a)), -math.cos(math.radians(a))
+                c.paint(circle(cx + s * r, cy + q * r, 2.0), RETICLE_INK)
+        c.paint(circle(cx, cy, 1.8), DUSK)
+    elif kind == "pistol":
+        # A ring round a lit dot, posts from the rim that stop well short of it.
+        c.paint(ring(cx, cy, 18.0, 1.5), RETICLE_INK)
+        c.paint(spokes(cx, cy, 56, lens, 3.2), RETICLE_INK)
+        c.paint(offset(circle(cx, cy, 2.2), 0.8), RETICLE_INK)
+        c.paint(circle(cx, cy, 2.2), DUSK)
+    else:
+        # The duplex: heavy posts from the rim, a fine cross in the middle.
+        c.paint(spokes(cx, cy, 0, lens, 1.2), RETICLE_INK)
+        c.paint(spokes(cx, cy, 40, lens, 4.5), RETICLE_INK)
+
+
+def draw_scope(kind):
+    c = Canvas(SCOPE_W, SCOPE_H)
+    cx, cy = SCOPE_W / 2.0, SCOPE_H / 2.0
+    outer = SCOPE_RING / 2.0
+    lens = float(SCOPE_LENS)
+    # The tube's dark round the ring.
+    c.paint(subtract(rrect(0, 0, SCOPE_W, SCOPE_H), circle(cx, cy, outer - 1)), rgb("#08090a"))
+    # The lens darkens towards its edge.
+    c.paint(circle(cx, cy, lens + 1),
+            rgrad(cx, cy, lens, [(0.0, CLEAR), (0.72, CLEAR), (0.9, alpha(INK, 0.3)), (1.0, alpha(INK, 0.72))]))
+    scope_reticle(c, kind, cx, cy, lens)
+    # The bezel: blued steel lit from the top left, a bright lip at the glass.
+    bezel = subtract(circle(cx, cy, outer), circle(cx, cy, lens))
+    c.paint(bezel, lgrad(cx - outer, cy - outer, cx + outer, cy + outer,
+                         [(0.0, shade(STEEL, 0.1)), (0.5, STEEL_D), (1.0, rgb("#0e1013"))]))
+    c.paint(ring(cx, cy, lens + 0.6, 1.4), alpha(STEEL_L, 0.8))
+    c.paint(ring(cx, cy, outer - 0.6, 1.2), alpha(INK, 0.9))
+    # The zoom ring's scale: fine ticks where the grips do not sit.
+    for k in range(48):
+        if k % 6 == 3:
+            continue
+        a = math.radians(k * 7.5)
+        r0, r1 = outer - 4.5, outer - (8.0 if k % 2 == 0 else 6.0)
+        c.paint(stroke([(cx + math.sin(a) * r0, cy - math.cos(a) * r0), (cx + math.sin(a) * r1, cy - math.cos(a) * r1)],
+                       1.0), alpha(STEEL_L, 0.45))
+    return c
+
+
+def draw_scope_grip():
+    """One of the zoom ring's eight grips: a ridge across the ring, up is outwards."""
+    w, h = 10, 18
+    c = Canvas(w, h)
+    grip = rrect(1.5, 1.5, w - 1.5, h - 1.5, 2.5)
+    c.paint(offset(grip, 0.8), alpha(INK, 0.85))
+    c.paint(grip, hgrad(1.5, w - 1.5, [(0.0, STEEL_L), (0.45, STEEL), (1.0, STEEL_D)]))
+    c.paint(stroke([(w / 2.0, 4), (w / 2.0, h - 4)], 1.0), alpha(INK, 0.5))
+    return c
+
+
+def draw_scope_index():
+    """The zoom ring's index: a lit wedge pointing into the lens."""
+    w, h = 16, 16
+    c = Canvas(w, h)
+    wedge = polygon([(3, 3), (w - 3, 3), (w / 2.0, h - 2.5)])
+    c.paint(offset(wedge, 1.0), INK)
+    c.paint(wedge, vgrad(3, h - 2, [(0.0, DUSK_L), (1.0, DUSK)]))
+    return c
+
+
+def draw_scope_arrow():
+    """Turn the ring this way: an arrow along the ring (clockwise when drawn at its top)."""
+    w, h = 36, 16
+    c = Canvas(w, h)
+    r = float(SCOPE_ARROW_RADIUS)
+    cx, cy = w / 2.0, r + h / 2.0
+    # The arc the arrow follows, sagging as the ring does; its head on the right.
+    span = math.degrees(13.0 / r)
+    body = stroke(arc_points(cx, cy, r, r, 90 + span, 90 - span * 0.5, 6), 2.6)
+    tip = arc_points(cx, cy, r, r, 90 - span * 1.3, 90 - span * 1.3, 1)[0]
+    base = arc_points(cx, cy, r, r, 90 - span * 0.4, 90 - span * 0.4, 1)[0]
+    head = polygon([tip, (base[0], base[1] - 6.0), (base[0], base[1] + 6.0)])
+    outlined_paint(c, union(body, head), alpha(CREAM, 0.85), 0.9, 0.6)
+    return c
+
+
 # --- The registry: pack id, file, what it shows, how it is drawn ------------------------------
 
 IMAGES = []
+# The PNG ids of the images of sections that keep ids of their own, apart from
+# the running count from PNG_BASE (which leaves them out), by the image's id.
+FIXED_PNG = {}
 
 
 def image(ident, name, group, what, draw, *args):
@@ -2136,9 +2318,29 @@ def register_progression():
         image(ident, "figure_" + kind, g, "weapon list: " + what, draw_figure, kind)
 
 
+def register_aim():
+    g = "aim"
+    aims = (("blow_gun", "the blow gun", (1372, 352, 723)), ("x_rifle", "the silent rifle", (735, 606, 381)),
+            ("pistol", "the .50 pistol", (694, 444, 443)), ("other", "the other weapons", (388, 497, 732)))
+    for kind, who, (scope, cross, mark) in aims:
+        image(scope, "scope_" + kind, g, "the scope's view for %s: surround, bezel and reticle" % who,
+              draw_scope, kind)
+        image(cross, "aim_cross_" + kind, g, "aim cursor for %s: where the shot goes" % who, draw_aim_cross, kind)
+        image(mark, "aim_mark_" + kind, g, "aim cursor for %s: where the finger aims" % who, draw_aim_mark, kind)
+    image(679, "scope_grip", g, "the scope's zoom ring: one of its eight grips", draw_scope_grip)
+    image(799, "scope_index", g, "the scope's zoom ring: the index that shows the zoom", draw_scope_index)
+    image(470, "scope_arrow", g, "the scope's zoom ring: turn it this way (drawn mirrored too)", draw_scope_arrow)
+    for k, (ident, name, group, what, draw) in enumerate(IMAGES):
+        if group == g:
+            FIXED_PNG[ident] = AIM_PNG_BASE + len(FIXED_PNG)
+
+
 register_ui()
 register_screens()
 register_progression()
+# The trip map's markers: a module of their own, packed in a block of their own.
+map_art.register(image)
+register_aim()
 
 
 # --- Entry point ------------------------------------------------------------------------------------
@@ -2168,6 +2370,9 @@ GROUP_NOTES = [
                  "# pictures that announce a new weapon."),
     ("hud", "The hunt's controls: each weapon (with and without the scope), its loaded and spent\n"
             "# rounds, the steady bar, the scope toggle, the fire button and the learn-to-play hints."),
+    ("aim", "The hunt's aim: per kind of weapon (the blow gun, the silent rifle, the .50 pistol,\n"
+            "# the others) the scope's view and the aim cursor's cross and mark; the scope's zoom\n"
+            "# ring pieces. Their PNGs stand at 4600 and up."),
 ]
 
 # The progression screens' pictures, written as a block of their own (they came
@@ -2190,15 +2395,22 @@ BANK_ID = 0x05000100
 BANK_GROUPS = ("frame", "widgets", "mainmenu", "setup")
 
 
+# The trip map's images lie at pack ids of their own, so that images added to the
+# groups above do not move them.
+MAP_GROUP = "map"
+MAP_PNG_BASE = 4720
+
+
 def group_records(notes):
     lines = []
-    index = {ident: i for i, (ident, _, _, _, _) in enumerate(IMAGES)}
+    counted = [ident for ident, _, g, _, _ in IMAGES if g != MAP_GROUP and ident not in FIXED_PNG]
+    index = {ident: i for i, ident in enumerate(counted)}
     for group, note in notes:
         lines.append("# " + note)
         for ident, name, g, what, draw in IMAGES:
             if g != group:
                 continue
-            png = PNG_BASE + index[ident]
+            png = FIXED_PNG[ident] if ident in FIXED_PNG else PNG_BASE + index[ident]
             param = "0E000000" + "".join("%02X" % ((png >> s) & 0xFF) for s in (0, 8, 16, 24))
             shown = ("0x%04X" if ident >= 0x5000 else "%d") % ident
             lines.append("resource %s 0xE179F4BE stored hex=%s  # %s" % (shown, param, what))
@@ -2228,9 +2440,24 @@ def manifest(block="first"):
     return "\n".join(lines) + "\n"
 
 
+def map_manifest():
+    lines = ["# The trip map's markers, clock, shields and kill mark (content/art/map_art.py, drawn",
+             "# by make_art.py): render-surface records naming their PNGs at %d and up." % MAP_PNG_BASE]
+    entries = [e for e in IMAGES if e[2] == MAP_GROUP]
+    for i, (ident, name, g, what, draw) in enumerate(entries):
+        png = MAP_PNG_BASE + i
+        param = "0E000000" + "".join("%02X" % ((png >> s) & 0xFF) for s in (0, 8, 16, 24))
+        lines.append("resource %d 0xE179F4BE stored hex=%s  # %s" % (ident, param, what))
+        lines.append("resource %d 0xB7178678 stored file=art/%s.png" % (png, name))
+    return "\n".join(lines) + "\n"
+
+
 def main(argv):
     if argv[:1] == ["--manifest"] and len(argv) <= 2 and argv[1:] in ([], ["first"], ["later"]):
         sys.stdout.write(manifest(*argv[1:]))
+        return 0
+    if argv == ["--map-manifest"]:
+        sys.stdout.write(map_manifest())
         return 0
     if argv == ["--list"]:
         for ident, name, group, what, draw in IMAGES:

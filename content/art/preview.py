@@ -11,6 +11,7 @@ mock_*.png. The screens stand over the splash, or over a 480 x 320 picture of
 the main menu's 3D scene given with --backdrop (such as a frame m3gview writes
 of content/menu/menu.m3g). A look at the art, not a part of the pack.
 """
+import math
 import os
 import struct
 import sys
@@ -517,6 +518,71 @@ def mock_hud(art, fonts, path):
     save(c, path)
 
 
+def rotated_blit(c, img, cx, cy, degrees, mirrored=False):
+    """Composites img centred on (cx, cy), turned clockwise by degrees (the screen's
+    y grows downwards) and mirrored left to right first when asked, as the hunt's
+    2D drawing turns and flips a picture (nearest texel)."""
+    a = math.radians(degrees)
+    ca, sa = math.cos(a), math.sin(a)
+    half = math.hypot(img.w, img.h) / 2.0 + 1
+    for y in range(max(0, int(cy - half)), min(c.h, int(cy + half) + 1)):
+        for x in range(max(0, int(cx - half)), min(c.w, int(cx + half) + 1)):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            u = dx * ca + dy * sa
+            v = -dx * sa + dy * ca
+            if mirrored:
+                u = -u
+            sx, sy = int(math.floor(u + img.w / 2.0)), int(math.floor(v + img.h / 2.0))
+            if not (0 <= sx < img.w and 0 <= sy < img.h):
+                continue
+            k = (sy * img.w + sx) * 4
+            al = img.p[k + 3]
+            if al <= 0.0:
+                continue
+            t = (y * c.w + x) * 4
+            for i in range(3):
+                c.p[t + i] = img.p[k + i] + c.p[t + i] * (1 - al)
+            c.p[t + 3] = al + c.p[t + 3] * (1 - al)
+
+
+def mock_scope(art, fonts, path, kind="other", pin=60.0):
+    """The view through the scope at 480 x 320, the zoom pin turned by pin degrees:
+    the ring's pieces where the scope cursor puts them, the HUD over it."""
+    scopes = {"blow_gun": 1372, "x_rifle": 735, "pistol": 694, "other": 388}
+    c = Canvas(480, 320, rgb("#000000"))
+    c.blit(art[469], 0, 0)
+    scope = art[scopes[kind]]
+    c.blit(scope, 240 - scope.w // 2, 160 - scope.h // 2)
+    for k in range(8):
+        a = k * 45 + pin - 22.5
+        rotated_blit(c, art[679], 240 + 140 * math.sin(math.radians(a)), 160 - 140 * math.cos(math.radians(a)), a)
+    a = pin - 135
+    rotated_blit(c, art[799], 240 + 140 * math.sin(math.radians(a)), 160 - 140 * math.cos(math.radians(a)), a)
+    for k, extra in enumerate((45, 90, 225, 270)):
+        a = pin + extra
+        rotated_blit(c, art[470], 240 + 158 * math.sin(math.radians(a)), 160 - 158 * math.cos(math.radians(a)), a,
+                     k >= 2)
+    c.blit(art[986], 40 + (70 - art[986].w) // 2, 260 + (60 - art[986].h) // 2)
+    fire = art[617]
+    c.blit(fire, 480 - fire.w - 10, 320 - fire.h - 10)
+    c.blit(art[762], 240 - art[762].w // 2, 320 - 42 - art[762].h // 2)
+    save(c, path)
+
+
+def mock_aim(art, fonts, path):
+    """The aim cursor of each kind of weapon over a scene: the cross where the shot
+    goes, the mark a little ahead of it where the finger aims."""
+    kinds = (("blow gun", 352, 723), ("silent rifle", 606, 381), (".50 pistol", 444, 443), ("others", 497, 732))
+    c = Canvas(480, 320, rgb("#000000"))
+    c.blit(art[469], 0, 0)
+    for k, (label, cross, mark) in enumerate(kinds):
+        x, y = 60 + k * 120, 150 + (k % 2) * 60
+        c.blit(art[mark], x + 9 - 50, y - 6 - 50)
+        c.blit(art[cross], x - 50, y - 50)
+        fonts[0].draw(c, label, x - fonts[0].width(label) // 2, y + 48)
+    save(c, path)
+
+
 def main(argv):
     if "--backdrop" in argv:
         k = argv.index("--backdrop")
@@ -539,7 +605,8 @@ def main(argv):
              (mock_summary, "mock_summary"), (mock_popups, "mock_popup_level"),
              (mock_achievements, "mock_achievements"), (mock_text, "mock_text"), (mock_hud, "mock_hud"),
              (mock_equipment, "mock_equipment"), (mock_trophies, "mock_trophies"), (mock_profile, "mock_profile"),
-             (mock_weapons, "mock_weapons")]
+             (mock_weapons, "mock_weapons"),
+             (mock_aim, "mock_aim"), (mock_scope, "mock_scope")]
     for fn, name in mocks:
         try:
             fn(art, fonts, os.path.join(out, name + ".png"))

@@ -1,6 +1,13 @@
 #include "engine3d/appearance/CkvImage2D.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KV_MIPMAP_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include "engine3d/host/kvglruntime.h"
 #include "engine3d/loader/CkvSerializeBufferObjectsIn.h"
@@ -491,11 +498,127 @@ CkvArray<uint8_t>* CkvImage2D::getTileBuffer(int32_t col, int32_t row) {
 // Mipmaps ---------------------------------------------------------------------------
 
 namespace {
+#if defined(__SSE2__)
+// Eight RGB pixels of a level from 16 of the level above (48 bytes of each of its
+// two rows): the rows added as 16-bit lanes, each lane then added to the one three
+// further on (the same byte of the next pixel), so that lane 6k + c holds the
+// block sum of pixel k's byte c. Each pixel's three bytes are stored with a wider
+// store at 3k, in order, so that each store covers the bytes past the one before;
+// the last two are narrower so that nothing past the 24 bytes is written.
+// The eight pixels packed as bytes: pixel k's at 6k of p0, p1 and p2 (6k - 16 in
+// p1, 6k - 32 in p2).
+inline void storeRgb8(__m128i p0, __m128i p1, __m128i p2, uint8_t* out) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), p0);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3), _mm_srli_si128(p0, 6));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_srli_si128(p0, 12));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 9), _mm_srli_si128(p1, 2));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), _mm_srli_si128(p1, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 15), _mm_or_si128(_mm_srli_si128(p1, 14), _mm_slli_si128(p2, 2)));
+  const uint32_t six = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(p2, 4)));
+  std::memcpy(out + 18, &six, 4);
+  const uint32_t seven = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(p2, 10)));
+  std::memcpy(out + 21, &seven, 3);
+}
+
+inline void halveRgb8(const uint8_t* r0, const uint8_t* r1, uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i s[6];
+  for (int j = 0; j < 3; ++j) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 16 * j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 16 * j));
+    s[2 * j] = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    s[2 * j + 1] = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+  }
+  __m128i means[6];
+  for (int j = 0; j < 6; ++j) {
+    // Lanes 45-47 have no pixel after them in these 16; nothing reads their sums.
+    __m128i next = _mm_srli_si128(s[j], 6);
+    if (j < 5) next = _mm_or_si128(next, _mm_slli_si128(s[j + 1], 10));
+    means[j] = _mm_srli_epi16(_mm_add_epi16(s[j], next), 2);
+  }
+  storeRgb8(_mm_packus_epi16(means[0], means[1]), _mm_packus_epi16(means[2], means[3]),
+            _mm_packus_epi16(means[4], means[5]), out);
+}
+
+#if defined(KV_MIPMAP_AVX2)
+// Where the processor has AVX2 (checked once): sixteen pixels a step, each
+// 128-bit half of the registers taking eight as halveRgb8 does. The first eight
+// are stored before the second, so their wide stores past the 24th byte are
+// covered.
+__attribute__((target("avx2"))) inline __m256i loadHalves(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+__attribute__((target("avx2"))) void halveRgb16(const uint8_t* r0, const uint8_t* r1, uint8_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i s[6];
+  for (int j = 0; j < 3; ++j) {
+    const __m256i a = loadHalves(r0 + 16 * j, r0 + 48 + 16 * j);
+    const __m256i b = loadHalves(r1 + 16 * j, r1 + 48 + 16 * j);
+    s[2 * j] = _mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero));
+    s[2 * j + 1] = _mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero));
+  }
+  __m256i means[6];
+  for (int j = 0; j < 6; ++j) {
+    __m256i next = _mm256_srli_si256(s[j], 6);
+    if (j < 5) next = _mm256_or_si256(next, _mm256_slli_si256(s[j + 1], 10));
+    means[j] = _mm256_srli_epi16(_mm256_add_epi16(s[j], next), 2);
+  }
+  const __m256i p0 = _mm256_packus_epi16(means[0], means[1]);
+  const __m256i p1 = _mm256_packus_epi16(means[2], means[3]);
+  const __m256i p2 = _mm256_packus_epi16(means[4], means[5]);
+  storeRgb8(_mm256_castsi256_si128(p0), _mm256_castsi256_si128(p1), _mm256_castsi256_si128(p2), out);
+  storeRgb8(_mm256_extracti128_si256(p0, 1), _mm256_extracti128_si256(p1, 1), _mm256_extracti128_si256(p2, 1),
+            out + 24);
+}
+
+__attribute__((target("avx2"))) int32_t halveRgbRun16(const uint8_t* r0, const uint8_t* r1, uint8_t* out,
+                                                     int32_t nw) {
+  int32_t x = 0;
+  for (; x + 16 <= nw; x += 16, r0 += 96, r1 += 96, out += 48) halveRgb16(r0, r1, out);
+  return x;
+}
+#endif
+
+// An RGB level of 2 x 2 blocks, sixteen or eight pixels at a time and the rest
+// of each row one by one.
+void halveRgbRows(const uint8_t* src, uint8_t* dst, int32_t w, int32_t nw, int32_t nh) {
+#if defined(KV_MIPMAP_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+  const size_t row = static_cast<size_t>(w) * 3;
+  for (int32_t y = 0; y < nh; ++y) {
+    const uint8_t* r0 = src + 2 * static_cast<size_t>(y) * row;
+    const uint8_t* r1 = r0 + row;
+    uint8_t* out = dst + static_cast<size_t>(y) * nw * 3;
+    int32_t x = 0;
+#if defined(KV_MIPMAP_AVX2)
+    if (avx2) {
+      x = halveRgbRun16(r0, r1, out, nw);
+      r0 += 6 * static_cast<size_t>(x);
+      r1 += 6 * static_cast<size_t>(x);
+      out += 3 * static_cast<size_t>(x);
+    }
+#endif
+    for (; x + 8 <= nw; x += 8, r0 += 48, r1 += 48, out += 24) halveRgb8(r0, r1, out);
+    for (; x < nw; ++x, r0 += 6, r1 += 6, out += 3)
+      for (int32_t c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((r0[c] + r0[c + 3] + r1[c] + r1[c + 3]) >> 2);
+  }
+}
+#endif
+
 // One level of 2 x 2 blocks without alpha weighting: every byte the truncated mean
 // of the four bytes above it. The two source rows are first added byte by byte (a
 // loop the compiler can vectorise), a run of pixels at a time.
 template <int32_t kBpp>
 void halveRows(const uint8_t* src, uint8_t* dst, int32_t w, int32_t nw, int32_t nh) {
+#if defined(__SSE2__)
+  if (kBpp == 3) {
+    halveRgbRows(src, dst, w, nw, nh);
+    return;
+  }
+#endif
   constexpr int32_t kRun = 256;  // destination pixels per run
   uint16_t sums[2 * kRun * kBpp];
   const size_t row = static_cast<size_t>(w) * kBpp;

@@ -463,6 +463,11 @@ void CkvSkinnedMesh::readFrom(CkvSerializeBufferObjectsIn* in) {
   CkvGroup* skeleton = static_cast<CkvGroup*>(in->readReferenceOfClass(KV_CLASS_GROUP));
   setSkeleton(skeleton);
   const uint32_t count = in->readElementCount(16);
+  // The count was checked against the bytes left: room for every bone and its
+  // node at once, rather than growing both lists bone by bone.
+  const int32_t bones = static_cast<int32_t>(count);
+  if (m_boneData.capacity() - m_boneData.count() < bones) m_boneData.setCapacity(m_boneData.count() + bones);
+  if (m_boneNodes.capacity() - m_boneNodes.count() < bones) m_boneNodes.setCapacity(m_boneNodes.count() + bones);
   for (uint32_t i = 0; i < count; ++i) {
     CkvNode* node = static_cast<CkvNode*>(in->readNodeReference(false));
     // Values of 2^31 and above turn negative, which addTransform refuses.

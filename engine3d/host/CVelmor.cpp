@@ -1,6 +1,7 @@
 #include "engine3d/host/CVelmor.h"
 
 #include "engine3d/host/UserIdHash.h"
+#include "engine3d/host/kvdecompress.h"
 
 #include <cstring>
 #include <new>
@@ -308,6 +309,7 @@ void CVelmor::Free() {
   m_gameContext = nullptr;
   if (m_system) velmor_release(m_system);
   m_system = nullptr;
+  vlmDecompressReleaseKept();
 }
 
 SkvHandle* CVelmor::LoadM3GRoot(SkvHandle* loader, int32_t length, const uint8_t* data) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine3d/host/kvdecompress.h"
 #include "engine3d/host/kvstdlib.h"
 
 namespace {
@@ -20,7 +21,32 @@ struct SvlmDecompressState {
   unsigned char output[KV_INFLATE_BLOCK];
 };
 
+// The state of the last stream that ended, reset, for the next one to start on:
+// a load inflates a section or two, and allocating the block, the stream and
+// zlib's own state for each costs about as much as inflating a small section.
+// One is enough, since streams are started one after another on the engine's
+// thread; any more started while it is taken get their own. It goes when the
+// engine is shut down (or at exit, for an engine without an owner).
+SvlmDecompressState* s_spare = nullptr;
+
+void releaseState(SvlmDecompressState* state) {
+  if (state->stream) {
+    inflateEnd(state->stream);
+    vlmSystemFree(state->stream);
+  }
+  vlmSystemFree(state);
+}
+
+struct SpareRelease {
+  ~SpareRelease() { vlmDecompressReleaseKept(); }
+} s_spareRelease;
+
 }  // namespace
+
+void vlmDecompressReleaseKept() {
+  if (s_spare) releaseState(s_spare);
+  s_spare = nullptr;
+}
 
 extern "C" {
 
@@ -28,6 +54,15 @@ int vlmDecompressOnDataStart(uint32_t scheme, void* owner, void** outState) {
   if (!outState) return 0;
   *outState = nullptr;
   if (scheme != VLM_SCHEME_ZLIB) return 0;
+  if (s_spare) {
+    // Reset when it was put aside: the same stream inflateInit would give.
+    SvlmDecompressState* state = s_spare;
+    s_spare = nullptr;
+    state->scheme = scheme;
+    state->owner = owner;
+    *outState = state;
+    return 1;
+  }
   SvlmDecompressState* state = static_cast<SvlmDecompressState*>(vlmSystemAllocate(sizeof(SvlmDecompressState)));
   if (!state) return 0;
   state->scheme = scheme;
@@ -76,13 +111,19 @@ int vlmDecompressOnData(const void* bytes, size_t length, void** statePointer) {
 int vlmDecompressOnDataEnd(void** statePointer) {
   SvlmDecompressState* state = statePointer ? static_cast<SvlmDecompressState*>(*statePointer) : nullptr;
   if (!state) return 0;
+  *statePointer = nullptr;
+  // inflateReset answers Z_OK exactly where inflateEnd would.
+  if (state->scheme == VLM_SCHEME_ZLIB && state->stream && !s_spare && inflateReset(state->stream) == Z_OK) {
+    state->owner = nullptr;
+    s_spare = state;
+    return 1;
+  }
   int result = 0;
   if (state->scheme == VLM_SCHEME_ZLIB && state->stream) {
     result = inflateEnd(state->stream) == Z_OK ? 1 : 0;
     vlmSystemFree(state->stream);
   }
   vlmSystemFree(state);
-  *statePointer = nullptr;
   return result;
 }
 

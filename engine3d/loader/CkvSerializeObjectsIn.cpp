@@ -55,22 +55,20 @@ bool CkvSerializeObjectsIn::endOfFile() {
 bool CkvSerializeObjectsIn::acceptDecompressed(const uint8_t* bytes, int32_t n) {
   int32_t i = 0;
   while (i < n) {
-    if (m_recordState == RECORD_TYPE) {
+    if (m_recordState == RECORD_TYPE && n - i >= RECORD_BODY) {
+      // A whole record header in the block: the type and the length at once.
+      m_recordType = bytes[i];
+      m_recordLength = CkvSerializeBufferObjectsIn::le32(bytes + i + 1);
+      i += RECORD_BODY;
+      m_recordState = RECORD_BODY;
+      if (!startBody()) return false;
+    } else if (m_recordState == RECORD_TYPE) {
       m_recordType = bytes[i++];
       m_recordLength = 0;
       m_recordState = RECORD_LENGTH;
     } else if (m_recordState < RECORD_BODY) {
       m_recordLength |= static_cast<uint32_t>(bytes[i++]) << (8 * (m_recordState - RECORD_LENGTH));
-      if (++m_recordState == RECORD_BODY) {
-        // A record that cannot fit its section is refused; one that only runs past
-        // what is left of it ends the section inside a record. The body's room
-        // grows with the bytes that arrive, never with what the length claims.
-        if (m_recordLength >= uncompressedLength()) return false;
-        if (!m_body) m_body = new CkvSerializeBufferObjectsIn();
-        const bool ordinary = m_recordType != KV_TYPE_HEADER;
-        m_body->reset(m_recordLength, &m_objects, &m_referenced,
-                      ordinary ? m_objects.count() : 0);
-      }
+      if (++m_recordState == RECORD_BODY && !startBody()) return false;
     } else {
       // The body is read before this call returns, so a whole one is read in place.
       i += static_cast<int32_t>(m_body->fillInPlace(bytes + i, static_cast<uint32_t>(n - i)));
@@ -81,6 +79,17 @@ bool CkvSerializeObjectsIn::acceptDecompressed(const uint8_t* bytes, int32_t n) 
     }
   }
   addDelivered(static_cast<uint32_t>(n));
+  return true;
+}
+
+bool CkvSerializeObjectsIn::startBody() {
+  // A record that cannot fit its section is refused; one that only runs past
+  // what is left of it ends the section inside a record. The body's room grows
+  // with the bytes that arrive, never with what the length claims.
+  if (m_recordLength >= uncompressedLength()) return false;
+  if (!m_body) m_body = new CkvSerializeBufferObjectsIn();
+  const bool ordinary = m_recordType != KV_TYPE_HEADER;
+  m_body->reset(m_recordLength, &m_objects, &m_referenced, ordinary ? m_objects.count() : 0);
   return true;
 }
 

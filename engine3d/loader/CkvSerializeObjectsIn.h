@@ -47,6 +47,8 @@ public:
 private:
   enum ERecordState : int32_t { RECORD_TYPE = 0, RECORD_LENGTH = 1, RECORD_BODY = 5 };
 
+  // The record's header is read: the body reader starts on it. false refuses the record.
+  bool startBody();
   // The body is complete: create and read the object. false refuses the record.
   bool dispatch();
   void dispatchL();

@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KV_RGB565_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include "engine3d/appearance/CkvCompressedImage2D.h"
 #include "engine3d/appearance/CkvImage2D.h"
@@ -93,6 +97,69 @@ void toRGB565(const uint8_t* from, uint16_t* to, size_t count) {
   }
 #endif
   for (; i < count; ++i, from += 3) to[i] = rgb565(from);
+}
+
+#if defined(KV_RGB565_AVX2)
+// Where the processor has AVX2 (checked once, at the first conversion): 32 texels
+// a step, each 128-bit half of the registers taking 16 (48 bytes) as the SSE2
+// loop does; the rest goes through that loop.
+__attribute__((target("avx2"))) inline __m256 loadHalves(const uint8_t* low, const uint8_t* high) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high));
+  return _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1));
+}
+
+__attribute__((target("avx2"))) void toRGB565Avx2(const uint8_t* from, uint16_t* to, size_t count) {
+  size_t i = 0;
+  const __m256i red = _mm256_set1_epi32(0xF800);
+  const __m256i green = _mm256_set1_epi32(0x07E0);
+  const __m256i blue = _mm256_set1_epi32(0x1F);
+  for (; i + 32 <= count; i += 32, from += 96) {
+    const __m256 v0 = loadHalves(from, from + 48);
+    const __m256 v1 = loadHalves(from + 16, from + 64);
+    const __m256 v2 = loadHalves(from + 32, from + 80);
+    const __m256 a69 = _mm256_shuffle_ps(v1, v2, _MM_SHUFFLE(0, 1, 0, 2));
+    const __m256 b14 = _mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(0, 0, 0, 1));
+    const __m256 b710 = _mm256_shuffle_ps(v1, v2, _MM_SHUFFLE(0, 2, 0, 3));
+    const __m256 c25 = _mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(0, 1, 0, 2));
+    const __m256 c811 = _mm256_shuffle_ps(v2, v2, _MM_SHUFFLE(0, 3, 0, 0));
+    const __m256i w0 = _mm256_castps_si256(_mm256_shuffle_ps(v0, a69, _MM_SHUFFLE(2, 0, 3, 0)));
+    const __m256i w1 = _mm256_castps_si256(_mm256_shuffle_ps(b14, b710, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i w2 = _mm256_castps_si256(_mm256_shuffle_ps(c25, c811, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i t0 = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(w0, 8), red),
+                                                       _mm256_and_si256(_mm256_srli_epi32(w0, 5), green)),
+                                       _mm256_and_si256(_mm256_srli_epi32(w0, 19), blue));
+    const __m256i t1 = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(w0, 16), red),
+                                                       _mm256_and_si256(_mm256_slli_epi32(w1, 3), green)),
+                                       _mm256_and_si256(_mm256_srli_epi32(w1, 11), blue));
+    const __m256i t2 = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(w1, 8), red),
+                                                       _mm256_and_si256(_mm256_srli_epi32(w1, 21), green)),
+                                       _mm256_and_si256(_mm256_srli_epi32(w2, 3), blue));
+    const __m256i t3 = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(w2, red), _mm256_and_si256(_mm256_srli_epi32(w2, 13), green)),
+        _mm256_srli_epi32(w2, 27));
+    const __m256i pair01 = _mm256_or_si256(t0, _mm256_slli_epi32(t1, 16));
+    const __m256i pair23 = _mm256_or_si256(t2, _mm256_slli_epi32(t3, 16));
+    const __m256i low = _mm256_unpacklo_epi32(pair01, pair23);
+    const __m256i high = _mm256_unpackhi_epi32(pair01, pair23);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm256_castsi256_si128(low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm256_castsi256_si128(high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), _mm256_extracti128_si256(low, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 24), _mm256_extracti128_si256(high, 1));
+  }
+  toRGB565(from, to + i, count - i);
+}
+#endif
+
+void convertToRGB565(const uint8_t* from, uint16_t* to, size_t count) {
+#if defined(KV_RGB565_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    toRGB565Avx2(from, to, count);
+    return;
+  }
+#endif
+  toRGB565(from, to, count);
 }
 
 }  // namespace
@@ -259,7 +326,7 @@ void CkvGLBufferManager::uploadDirect(CkvImage2D* image, int32_t tileX, int32_t 
     converted = new CkvArray<uint16_t>();
     kvCleanupPush(converted);
     converted->resizeExactForOverwrite(static_cast<int32_t>(texels));
-    toRGB565(data, converted->data(), static_cast<size_t>(texels));
+    convertToRGB565(data, converted->data(), static_cast<size_t>(texels));
     data = reinterpret_cast<const uint8_t*>(converted->data());
     type = GL_UNSIGNED_SHORT_5_6_5;
     texelBytes = 2;

@@ -144,6 +144,15 @@ void CkvObject3D::addAnimationTrack(CkvAnimationTrack* track) {
   track->addRef();
 }
 
+void CkvObject3D::reserveTracks(int32_t n) {
+  if (n <= 0) return;
+  if (!m_tracks) m_tracks = new SkvTrackSet();
+  CkvArray<CkvAnimationTrack*>& tracks = m_tracks->tracks;
+  CkvArray<int32_t>& groups = m_tracks->groupSizes;
+  if (tracks.capacity() - tracks.count() < n) tracks.setCapacity(tracks.count() + n);
+  if (groups.capacity() - groups.count() < n) groups.setCapacity(groups.count() + n);
+}
+
 void CkvObject3D::removeAnimationTrack(CkvAnimationTrack* track) {
   if (!m_tracks || !track) return;
   CkvArray<CkvAnimationTrack*>& tracks = m_tracks->tracks;
@@ -381,7 +390,9 @@ void CkvObject3D::appendUserParameter(int32_t id, int32_t length, const uint8_t*
 
 void CkvObject3D::readFrom(CkvSerializeBufferObjectsIn* in) {
   m_userID = in->readInt32();
+  // The count was checked against the bytes left.
   const uint32_t trackCount = in->readElementCount(4);
+  reserveTracks(static_cast<int32_t>(trackCount));
   for (uint32_t i = 0; i < trackCount; ++i)
     addAnimationTrack(static_cast<CkvAnimationTrack*>(in->readReferenceOfClass(KV_CLASS_ANIMATION_TRACK)));
   // Parameters are kept in file order; a repeated id is not merged, and lookups

@@ -141,6 +141,9 @@ public:
 private:
   struct SkvTrackSet;
   static void releaseTracks(SkvTrackSet*& set);
+  // Room for n more tracks, and for as many groups, so that adding the tracks a
+  // scene file lists grows neither list one step at a time.
+  void reserveTracks(int32_t n);
   // The list has room before the block is made, so a failure loses nothing.
   void appendUserParameter(int32_t id, int32_t length, const uint8_t* data);
 

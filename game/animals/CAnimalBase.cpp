@@ -196,7 +196,8 @@ void CAnimalBase::loadSkin() {
     const AnimalInstance* record = GetAnimalInstance();
     const int binding = record ? GetSkinBindingId(record->getAnimationsFileId()) : 0;
     delete m_skinObject;
-    m_skinObject = binding ? HKWorld::CreateAnimatableObject(m_group, binding) : nullptr;
+    m_skinObject = nullptr;
+    if (binding) HKHelper::CreateAnimatableObject(m_group, &m_skinObject, binding);
     getAnimalMesh();
 }
 
@@ -210,7 +211,8 @@ void CAnimalBase::loadPath() {
     delete m_pathObject;
     const Node parent = m_group.getParent();
     const Group dummy(parent);
-    m_pathObject = HKWorld::CreateAnimatableObject(dummy.isNull() ? m_group : dummy, m_pathBindingId);
+    m_pathObject = nullptr;
+    HKHelper::CreateAnimatableObject(dummy.isNull() ? m_group : dummy, &m_pathObject, m_pathBindingId);
 }
 
 void CAnimalBase::InitCollisions() {
@@ -235,14 +237,16 @@ void CAnimalBase::bindToDummy(const char* name) {
     // A path plays on the object being replaced: it goes with it.
     DiscardPath();
     delete m_pathObject;
-    m_pathObject = dummy.isNull() ? nullptr : HKWorld::CreateAnimatableObject(dummy, m_pathBindingId);
+    m_pathObject = nullptr;
+    if (!dummy.isNull()) HKHelper::CreateAnimatableObject(dummy, &m_pathObject, m_pathBindingId);
 }
 
 void CAnimalBase::ChangeSkin(const Group& group, int skinBindingId) {
     if (m_transition) m_oldTransitions.addElement(m_transition);
     if (m_skinObject) m_oldSkins.addElement(m_skinObject);
     m_group = group;
-    m_skinObject = HKWorld::CreateAnimatableObject(m_group, skinBindingId);
+    m_skinObject = nullptr;
+    HKHelper::CreateAnimatableObject(m_group, &m_skinObject, skinBindingId);
     m_transition = new (std::nothrow) AnimationTransition(m_skinObject, this);
 }
 

@@ -4,6 +4,8 @@
 #include "game/CRootNode.h"
 
 #include "engine3d/scene/CkvGroup.h"
+#include "game/animation/AnimatableObject.h"
+#include "game/animation/Animation.h"
 #include "graphics/device/CRenderSurface_OGLES_Texture.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/CGraphicFont.h"
@@ -17,14 +19,17 @@
 #include "platform/core/np_memory.h"
 #include "platform/io/CArrayInputStream.h"
 #include "platform/math/Fixed.h"
+#include "platform/resource/CBinary.h"
 #include "platform/resource/CResource.h"
 #include "platform/resource/CResourceFactory.h"
 #include "platform/resource/CResourceManager.h"
+#include "platform/resource/JDataInputStream.h"
 
 #include <GLES/gl.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 HKHelper* HKHelper::m_Instance = nullptr;
 int HKHelper::m_alpha_blend_stack_pos = 0;
@@ -101,6 +106,32 @@ int ClampChannel(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value)
 
 // The world the hunt plays in; empty while no hunt runs.
 World HuntWorld() { return World(); }
+
+// The bytes of a data resource of the pack, held until the reader is done with
+// them; none when the pack has no such resource or it is no data.
+class DataResource {
+public:
+    explicit DataResource(int id) : m_id(static_cast<unsigned>(id)), m_manager(Resources()) {
+        CResource* resource = nullptr;
+        if (!m_manager || !m_manager->CreateResource(m_id, &resource) || !resource) {
+            m_manager = nullptr;
+            return;
+        }
+        if (resource->GetClassId() == CResourceBinary::kClassId) m_bytes = static_cast<CBinary*>(resource->GetData());
+    }
+    ~DataResource() {
+        if (m_manager) m_manager->ReleaseResource(m_id);
+    }
+    DataResource(const DataResource&) = delete;
+    DataResource& operator=(const DataResource&) = delete;
+
+    CBinary* bytes() const { return m_bytes && m_bytes->GetData() ? m_bytes : nullptr; }
+
+private:
+    unsigned m_id;
+    CResourceManager* m_manager;
+    CBinary* m_bytes = nullptr;
+};
 
 }  // namespace
 
@@ -191,6 +222,36 @@ void HKHelper::getUserParameter(const Object3D& object, const char* name, float*
 
 void HKHelper::getUserParameter(const Object3D& object, const char* name, int* out) {
     getUserParameter(object, getVelmorID(name), out);
+}
+
+// --- animations and animatable objects ---
+
+bool HKHelper::LoadAnims(Vector<AnimationImpl*>& out, int resourceId) {
+    const DataResource resource(resourceId);
+    if (!resource.bytes()) return false;
+    JDataInputStream in(resource.bytes());
+    return AnimationImpl::load(&in, out);
+}
+
+bool HKHelper::CreateAnimatableObject(const Group& group, AnimatableVelmorObject** out, int bindingId) {
+    if (!out || group.isNull()) return false;
+    const DataResource resource(bindingId);
+    if (!resource.bytes()) return false;
+    JDataInputStream in(resource.bytes());
+    AnimatableVelmorObject* object = new (std::nothrow) AnimatableVelmorObject(group, &in);
+    if (!object || !object->isBound()) {
+        delete object;
+        return false;
+    }
+    *out = object;
+    return true;
+}
+
+bool HKHelper::createAnimObjAndLoadAnims(const Group& group, AnimatableVelmorObject** out,
+                                         Vector<AnimationImpl*>& anims, int bindingId, int animsId) {
+    const bool bound = CreateAnimatableObject(group, out, bindingId);
+    const bool loaded = LoadAnims(anims, animsId);
+    return bound && loaded;
 }
 
 // --- transforms and geometry ---

@@ -4,10 +4,8 @@
 // main configuration, keeps the clock every timer of the game reads and the screen
 // size, and offers the helpers the game uses everywhere: user ids from names, user
 // parameters of scene objects, point and vector transforms, projection, alignment,
+// the loading of keyframe animations and of animatable objects over engine groups,
 // the 3D pass inside a 2D frame and 2D drawing with rotation, scale and alpha.
-//
-// The loading of keyframe animations and of animatable objects over engine groups
-// belongs here too and joins when the game's animation layer does.
 #include "engine3d/host/CVelmor.h"
 #include "game/data/ConfigReader.h"
 #include "game/data/GamePlayManager.h"
@@ -17,6 +15,8 @@
 
 #include <cstdint>
 
+class AnimatableVelmorObject;
+class AnimationImpl;
 class CFont;
 class CGPSMapScreen;
 class CVelmorGame;
@@ -54,6 +54,8 @@ public:
     static HKHelper* GetInstance() { return m_Instance; }
     static GamePlayManager* GetGamePlayManager() { return m_Instance ? &m_Instance->m_gamePlayManager : nullptr; }
     static CVelmorGame* getCVelmorGame() { return m_Instance ? m_Instance->m_pGame : nullptr; }
+    // The trip map registered by initGame; null when none is.
+    static CGPSMapScreen* GetMapScreen() { return m_Instance ? m_Instance->m_pMapScreen : nullptr; }
     const ConfigReader& GetMainConfig() const { return m_config; }
     int GetScreenWidth() const { return m_screenWidth; }
     int GetScreenHeight() const { return m_screenHeight; }
@@ -74,6 +76,17 @@ public:
     static void getUserParameter(const Object3D& object, const char* name, char** out);
     static void getUserParameter(const Object3D& object, const char* name, float* out);
     static void getUserParameter(const Object3D& object, const char* name, int* out);
+
+    // The clips of the pack's animation stream appended to the vector; false (the
+    // vector as it was) when the pack has no such data or the stream is damaged.
+    static bool LoadAnims(Vector<AnimationImpl*>& out, int resourceId);
+    // A new animatable object over the group, bound by the pack's binding stream,
+    // in *out (the caller owns it); false (*out untouched) for a null group, a
+    // binding the pack lacks or a damaged one.
+    static bool CreateAnimatableObject(const Group& group, AnimatableVelmorObject** out, int bindingId);
+    // Both of the above; true when both succeeded (each is done either way).
+    static bool createAnimObjAndLoadAnims(const Group& group, AnimatableVelmorObject** out,
+                                          Vector<AnimationImpl*>& anims, int bindingId, int animsId);
 
     // (x, y, z, 1) through the transform, without the division by w.
     static void TransformPoint(const Transform& transform, vlmVector3D& v);

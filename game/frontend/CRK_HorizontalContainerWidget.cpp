@@ -24,7 +24,7 @@ CRK_HorizontalContainerWidget::CRK_HorizontalContainerWidget() : CUIWidget(kClas
 }
 
 CRK_HorizontalContainerWidget::~CRK_HorizontalContainerWidget() {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_elements.size(); ++i)
         if (m_elements[i] && m_elements[i]->GetParent() == this) m_elements[i]->SetParent(nullptr);
     CRK_FrontendUtil::ReleaseImage(kPreviousArrowImage, m_pPrevious);
     CRK_FrontendUtil::ReleaseImage(kNextArrowImage, m_pNext);
@@ -33,31 +33,44 @@ CRK_HorizontalContainerWidget::~CRK_HorizontalContainerWidget() {
 
 void CRK_HorizontalContainerWidget::addWidget(CWidget* widget, bool unlocked) {
     if (!widget) return;
+    const int added = m_elements.size();
     m_elements.addElement(widget);
-    if (m_elements.size() != m_count + 1) return;
+    if (m_elements.size() != added + 1) return;
     m_unlocked.addElement(unlocked ? 1 : 0);
-    if (m_unlocked.size() != m_count + 1) {
-        m_elements.removeElementAt(m_count);
+    if (m_unlocked.size() != added + 1) {
+        m_elements.removeElementAt(added);
         return;
     }
     widget->SetParent(this);
-    ++m_count;
+    m_count = added + 1;
     OnSetNewLayout();
 }
 
+void CRK_HorizontalContainerWidget::setElementsCount(int n) {
+    const int added = m_elements.size();
+    if (n > added) n = added;
+    if (n < 1) n = added < 1 ? 0 : 1;
+    if (n == m_count) return;
+    m_count = n;
+    // A step under way towards an element that goes ends where it stands.
+    if (m_clock != kIdle && m_target >= n) m_clock = kIdle;
+    if (m_selected >= n || m_target >= n) setSelected(n > 0 ? n - 1 : 0);
+    OnSetDirty();
+}
+
 void CRK_HorizontalContainerWidget::OnChildDestroyed(CWidget* child) {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_elements.size(); ++i)
         if (m_elements[i] == child) m_elements[i] = nullptr;
 }
 
 void CRK_HorizontalContainerWidget::setUnlocked(int index, bool unlocked) {
-    if (index < 0 || index >= m_count) return;
+    if (index < 0 || index >= m_elements.size()) return;
     m_unlocked[index] = unlocked ? 1 : 0;
     OnSetDirty();
 }
 
 bool CRK_HorizontalContainerWidget::isUnlocked(int index) const {
-    return index >= 0 && index < m_count && m_unlocked[index] != 0;
+    return index >= 0 && index < m_elements.size() && m_unlocked[index] != 0;
 }
 
 void CRK_HorizontalContainerWidget::setSelected(int index) {
@@ -83,7 +96,7 @@ void CRK_HorizontalContainerWidget::Layout() {
     if (m_elementW < 0) m_elementW = 0;
     const int h = m_rect.height > 0 ? m_rect.height : 0;
     int tallest = 0;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < m_elements.size(); ++i) {
         CWidget* element = m_elements[i];
         if (!element) continue;
         element->SetRect(CRectangle(S16(m_arrowAreaW), 0, S16(m_elementW), S16(h)));
@@ -174,7 +187,7 @@ int CRK_HorizontalContainerWidget::OnMouseEvent(uint32_t id, uintptr_t, uintptr_
 int CRK_HorizontalContainerWidget::ElementOf(const CWidget* widget) const {
     while (widget && widget->GetParent() != this) widget = widget->GetParent();
     if (!widget) return -1;
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_elements.size(); ++i)
         if (m_elements[i] == widget) return i;
     return -1;
 }

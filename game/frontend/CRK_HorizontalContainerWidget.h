@@ -25,7 +25,11 @@ public:
     // The elements forget the carousel (they belong to the screen).
     ~CRK_HorizontalContainerWidget() override;
 
+    // Appends the element; every element added takes part again.
     void addWidget(CWidget* widget, bool unlocked);
+    // Only the first n elements (at least one, at most all added) are shown and
+    // stepped through; the selection moves back inside them.
+    void setElementsCount(int n);
     void setUnlocked(int index, bool unlocked);
     bool isUnlocked(int index) const;
     void setSelected(int index);
@@ -34,6 +38,7 @@ public:
     // The widget id of that element; -1 without elements.
     int getSelectedId() const;
     int getCount() const { return m_count; }
+    int getAddedCount() const { return m_elements.size(); }
     int getElementPosition(int index) const;
     int getScrollPosition() const { return m_scroll; }
     bool isTransitioning() const { return m_clock != kIdle; }

@@ -181,13 +181,13 @@ AnimationImpl* CVelmorGame::GetLocationAnimation(const char* name) {
 void CVelmorGame::LoadAnimationSets(const Vector<AnimalInstance*>& animals) {
     bool tried[ANIMATION_SET_COUNT] = {};
     tried[0] = true;
-    if (m_locationAnimationsId > 0) HKWorld::LoadAnims(m_animationSets[0], m_locationAnimationsId);
+    if (m_locationAnimationsId > 0) HKHelper::LoadAnims(m_animationSets[0], m_locationAnimationsId);
     for (int i = 0; i < animals.size(); ++i) {
         const int id = animals.elementAt(i)->getAnimationsFileId();
         const int slot = GetAnimationSetSlot(id);
         if (slot < 0 || tried[slot]) continue;
         tried[slot] = true;
-        HKWorld::LoadAnims(m_animationSets[slot], id);
+        HKHelper::LoadAnims(m_animationSets[slot], id);
     }
 }
 

@@ -6,12 +6,6 @@
 #include "game/data/HKHelper.h"
 #include "game/hunt/HKCamera.h"
 #include "game/hunt/HuntLinks.h"
-#include "platform/core/CApp.h"
-#include "platform/core/CApplet.h"
-#include "platform/resource/CBinary.h"
-#include "platform/resource/CResource.h"
-#include "platform/resource/CResourceManager.h"
-#include "platform/resource/JDataInputStream.h"
 
 #include <new>
 
@@ -28,49 +22,7 @@ void CollectCulled(const Object3D& child, Vector<Object3D>& list) {
     if (cull > 0) list.addElement(child);
 }
 
-// The bytes of a data resource, held until the reader is done with them.
-class DataResource {
-public:
-    explicit DataResource(int id) : m_id(static_cast<unsigned>(id)) {
-        m_manager = CApplet::m_pApp ? CApplet::m_pApp->m_pResourceManager : nullptr;
-        CResource* resource = nullptr;
-        if (!m_manager || !m_manager->CreateResource(m_id, &resource) || !resource) {
-            m_manager = nullptr;
-            return;
-        }
-        if (resource->GetClassId() == CResourceBinary::kClassId) m_bytes = static_cast<CBinary*>(resource->GetData());
-    }
-    ~DataResource() {
-        if (m_manager) m_manager->ReleaseResource(m_id);
-    }
-    DataResource(const DataResource&) = delete;
-    DataResource& operator=(const DataResource&) = delete;
-
-    CBinary* bytes() const { return m_bytes && m_bytes->GetData() ? m_bytes : nullptr; }
-
-private:
-    unsigned m_id;
-    CResourceManager* m_manager = nullptr;
-    CBinary* m_bytes = nullptr;
-};
-
 }  // namespace
-
-bool HKWorld::LoadAnims(Vector<AnimationImpl*>& out, int resourceId) {
-    const DataResource resource(resourceId);
-    if (!resource.bytes()) return false;
-    JDataInputStream in(resource.bytes());
-    AnimationImpl::load(&in, out);
-    return true;
-}
-
-AnimatableVelmorObject* HKWorld::CreateAnimatableObject(const Group& group, int bindingId) {
-    if (group.isNull()) return nullptr;
-    const DataResource resource(bindingId);
-    if (!resource.bytes()) return nullptr;
-    JDataInputStream in(resource.bytes());
-    return new (std::nothrow) AnimatableVelmorObject(group, &in);
-}
 
 HKWorld::HKWorld(const World& world, int bindingId)
     : m_world(world),
@@ -88,15 +40,14 @@ HKWorld::HKWorld(const World& world, int bindingId)
         if (sphere) m_cullSpheres.addElement(sphere);
     }
 
-    m_worldObject = CreateAnimatableObject(m_world, bindingId);
+    HKHelper::CreateAnimatableObject(m_world, &m_worldObject, bindingId);
     Animation* clip = HuntLinks::Get()->GetLocationAnimation(kWorldClip);
     if (m_worldObject && clip) {
         // Not looped by the instance: the listener loops it in either direction.
         m_worldAnimation = m_worldObject->play(clip, 1.0f, false);
         if (m_worldAnimation) m_worldAnimation->setListener(this);
     }
-    m_introObject = CreateAnimatableObject(m_world, kIntroBindingId);
-    LoadAnims(m_introSet, kIntroAnimationsId);
+    HKHelper::createAnimObjAndLoadAnims(m_world, &m_introObject, m_introSet, kIntroBindingId, kIntroAnimationsId);
 }
 
 HKWorld::~HKWorld() {

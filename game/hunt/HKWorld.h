@@ -35,13 +35,6 @@ public:
     AnimationInstance* GetWorldAnimation() const { return m_worldAnimation; }
     AnimationInstance* GetIntroAnimation() const { return m_introAnimation; }
 
-    // A pack's animation stream read into the vector; false when the resource is
-    // missing or no data.
-    static bool LoadAnims(Vector<AnimationImpl*>& out, int resourceId);
-    // An animatable object over the group from a pack's binding stream; null when
-    // the group is empty or the resource is missing.
-    static AnimatableVelmorObject* CreateAnimatableObject(const Group& group, int bindingId);
-
 private:
     static void StopAndDelete(AnimationInstance*& instance);
 

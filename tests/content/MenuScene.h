@@ -5,6 +5,7 @@
 #include "engine3d/host/CVelmor.h"
 #include "game/animation/AnimatableObject.h"
 #include "game/animation/Animation.h"
+#include "game/data/HKHelper.h"
 #include "game/hunt/HKWorld.h"
 #include "support/AppEnvironment.h"
 #include "support/DemoPack.h"
@@ -35,11 +36,13 @@ public:
             m_error = root.isNull() ? "the scene does not load" : "the scene's root is no World";
             return;
         }
-        if (!HKWorld::LoadAnims(m_clips, kAnimations)) {
+        if (!HKHelper::LoadAnims(m_clips, kAnimations)) {
             m_error = "no animation set";
             return;
         }
-        m_object.reset(HKWorld::CreateAnimatableObject(m_world, kBinding));
+        AnimatableVelmorObject* object = nullptr;
+        HKHelper::CreateAnimatableObject(m_world, &object, kBinding);
+        m_object.reset(object);
         if (!m_object) m_error = "no binding";
     }
     ~MenuScene() {

@@ -242,7 +242,7 @@ protected:
         EXPECT_TRUE(m.ground && velmor_getVLMCLSID(m.ground) == PUB_GROUP) << s.model << ": " << s.ground;
         const std::string json = TempDir::read(gltf);
         m.clips = AnimationNames(json);
-        if (m.ground) WearAntlers(m.world, json, std::string(s.root).substr(0, std::string(s.root).size() - 4));
+        if (m.ground) WearAntlers(m.world, json);
         // Each clip's length: the longest keyframe sequence its controller drives
         // on the skeleton's first bone (every clip turns every bone).
         SkvHandle* root = Find(m.world, s.root);
@@ -276,7 +276,7 @@ protected:
     // A buck wears the largest rack of the antler model where its holder is. The
     // converter does not keep nodes below bones yet, so the rack goes onto the
     // holder's bone, the head, at the holder's place (read from the glTF).
-    void WearAntlers(SkvHandle* world, const std::string& json, const std::string& prefix) {
+    void WearAntlers(SkvHandle* world, const std::string& json) {
         float at[3];
         if (!NodeTranslation(json, "Player01 Dummy_antlersTransform", at)) return;
         if (!m_antlers) {
@@ -291,14 +291,24 @@ protected:
             velmorhandle_Release(loader);
             Keep(m_antlers);
         }
+        // As the game does: the holder's own set gives way to the rack, at its origin.
         SkvHandle* rack = Find(m_antlers, "Dummy_antlers3Transform");
-        SkvHandle* head = Find(world, prefix + "head");
-        ASSERT_TRUE(rack && head);
+        SkvHandle* holder = Find(world, "Player01 Dummy_antlersTransform");
+        ASSERT_TRUE(rack && holder);
+        int32_t n = 0;
+        group_getChildCount(holder, &n);
+        for (; n > 0; --n) {
+            SkvHandle* child = nullptr;
+            ASSERT_EQ(group_getChild(holder, 0, &child), 0u);
+            EXPECT_EQ(group_removeChild(holder, child), 0u);
+            velmorhandle_Release(child);
+        }
         SkvHandle* copy = nullptr;
         ASSERT_EQ(object3d_duplicate(rack, &copy), 0u);
         Keep(copy);
-        transformable_setTranslation(copy, at);
-        EXPECT_EQ(group_addChild(head, copy), 0u);
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        transformable_setTranslation(copy, origin);
+        EXPECT_EQ(group_addChild(holder, copy), 0u);
     }
 
     // Plays clip (alone) at time ms on the model.

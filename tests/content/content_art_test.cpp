@@ -163,4 +163,23 @@ TEST_F(GameArt, PicturesFitWhereTheScreensPutThem) {
     }
 }
 
+TEST_F(GameArt, TheAimFitsWhereTheCursorsDrawIt) {
+    // The scope's view covers the screen; the aim cursor centres its cross and
+    // mark on its points by drawing each at the point less 50 px.
+    for (uint32_t id : {1372u, 735u, 694u, 388u}) {
+        EXPECT_EQ(Of(id).w, 480u) << id;
+        EXPECT_EQ(Of(id).h, 320u) << id;
+    }
+    for (uint32_t id : {352u, 723u, 606u, 381u, 444u, 443u, 497u, 732u}) {
+        EXPECT_EQ(Of(id).w, 100u) << id;
+        EXPECT_EQ(Of(id).h, 100u) << id;
+    }
+    // The zoom ring's pieces stand on its 21 px band (the grips and the index,
+    // 140 px out) and just outside it (the arrows, 158 px out).
+    for (uint32_t id : {679u, 799u, 470u}) {
+        EXPECT_GT(Of(id).w, 0u) << id;
+        EXPECT_LE(Of(id).h, 21u) << id;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // makes the kind of resource the code takes it as (a sound, data, a text, an
 // image). Ids whose content has not been made yet stand in the awaited list.
 #include "game/CRK_SoundManager.h"
+#include "game/CStandInAnimals.h"
 #include "game/CStandInMenu.h"
 #include "game/CStandInScene.h"
 #include "game/CStandInWorld.h"
@@ -14,6 +15,9 @@
 #include "game/data/GamePlayManager.h"
 #include "game/data/GameResources.h"
 #include "game/hunt/GamePlayHUD.h"
+#include "game/hunt/CGPSMapScreen.h"
+#include "game/hunt/HKGPSElement.h"
+#include "game/hunt/HKScopeCursor.h"
 #include "game/hunt/ParticleSystem.h"
 #include "game/hunt/Weapon.h"
 
@@ -64,6 +68,13 @@ std::vector<Named> NamedByTheGame() {
     add(CStandInScene::kMusicLoop, SOUND, "stand-in music");
     add(CStandInWorld::kSceneResource, DATA, "stand-in world");
     add(CTestScreen::kPicture, IMAGE, "test picture");
+    for (const CStandInAnimals::Species& s : CStandInAnimals::kSpecies) {
+        add(s.model, DATA, "animal model");
+        add(s.clips, DATA, "animal clips");
+        add(s.binding, DATA, "animal binding");
+        add(static_cast<uint32_t>(s.name), TEXT, "animal name");
+    }
+    add(CStandInAnimals::kAntlers, DATA, "antler sets");
     for (uint32_t i = 0; i < CTestScreen::TEXT_COUNT; ++i) add(CTestScreen::kFirstText + i, TEXT, "test screen text");
     for (int id : {CStandInMenu::kOkString, CStandInMenu::kBackString, CStandInMenu::kTitleString,
                    CStandInMenu::kChosenString})
@@ -80,6 +91,10 @@ std::vector<Named> NamedByTheGame() {
         add(GameResources::LOCATION_RESOURCES[i], DATA, "location resource " + std::to_string(i));
     for (uint32_t id : GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES) add(id, IMAGE, "trip map background");
     for (uint32_t id : GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES) add(id, DATA, "trip map mask");
+    // The trip map's own images and the hunter's.
+    for (int id : CGPSMapScreen::kImageIds) add(static_cast<uint32_t>(id), IMAGE, "trip map image");
+    for (int id : {HKPlayer::kHunterImage, HKPlayer::kPathDotImage, HKPlayer::kVisualRangeImage, HKPlayer::kTargetImage})
+        add(static_cast<uint32_t>(id), IMAGE, "trip map hunter image");
     for (const auto& pair : GameResources::CRK_EQUIPMENT_IMAGE_RESOURCES)
         for (uint32_t id : pair) add(id, IMAGE, "equipment image");
     // The weapons: tuning, pictures, bullets and names.
@@ -107,6 +122,9 @@ std::vector<Named> NamedByTheGame() {
     for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
                               GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
         for (int i = 0; i < 3; ++i) add(static_cast<uint32_t>(images[i]), IMAGE, "aiming image");
+    // The scope's zoom ring.
+    for (int id : {HKScopeCursor::kPinImageId, HKScopeCursor::kDotImageId, HKScopeCursor::kArrowImageId})
+        add(static_cast<uint32_t>(id), IMAGE, "scope ring image");
     for (const int* texts : {GamePlayManager::LOCATION_NAME_RES_ID, GamePlayManager::LOCATION_DISPLAY_NAME_RES_ID,
                              GamePlayManager::DIFFICULTY_NAME_RES_ID, GamePlayManager::DIFFICULTY_DISPLAY_NAME_RES_ID})
         for (int i = 0; i < 4; ++i) add(static_cast<uint32_t>(texts[i]), TEXT, "location or difficulty name");
@@ -133,21 +151,7 @@ std::vector<Named> NamedByTheGame() {
 // Ids whose content comes with later work. Take an id off this list when its
 // content joins the pack.
 std::set<uint32_t> Awaited() {
-    std::set<uint32_t> ids(std::begin(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES),
-                           std::end(GameResources::CRK_GPS_MAP_LOCATION_BG_RESOURCES));
-    ids.insert(std::begin(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES),
-               std::end(GameResources::CRK_GPS_MAP_LOCATION_MASK_RESOURCES));
-    // The aiming images come with the hunt's art; the bonus round's scenes and the
-    // animals' clips with theirs.
-    for (const int* images : {GamePlayManager::AIM_IMAGES_BLOW_GUN, GamePlayManager::AIM_IMAGES_X_RIFLE,
-                              GamePlayManager::AIM_IMAGES_50_PISTOL, GamePlayManager::AIM_IMAGES_OTHER})
-        ids.insert(images, images + 3);
-    ids.insert(std::begin(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID), std::end(GamePlayManager::BONUS_ROUND_MEXICO_RES_ID));
-    for (const auto& area : GamePlayManager::BONUS_ROUND_AREA_RES_ID) ids.insert(std::begin(area), std::end(area));
-    for (int type = 0; AnimalInstance::GetSpecies(type); ++type) {
-        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->animationsFile));
-        ids.insert(static_cast<uint32_t>(AnimalInstance::GetSpecies(type)->category0AnimationsFile));
-    }
+    std::set<uint32_t> ids;
     return ids;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/android/CStdUtil_Android.h"
 #include "platform/core/CEvent.h"
+#include "platform/io/CByteBuffer.h"
 #include "platform/resource/CAppInfo.h"
 #include "platform/resource/CAppProperties.h"
 #include "platform/text/CStrUtil.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 int g_now = 0;
@@ -393,8 +396,7 @@ TEST_F(Statistic, ReplyWithoutTheEnvelopeKeepsTheRecords) {
 }
 
 TEST_F(Statistic, PartFollowsTheFileAsItChanges) {
-    // The escaped records of one upload are reused by the next only while the
-    // file still starts with them.
+    // Each upload escapes the file as it is then.
     struct Row {
         const char* file;
         const char* sent;
@@ -423,4 +425,78 @@ TEST_F(Statistic, PartFollowsTheFileAsItChanges) {
     EXPECT_NE(Text(reporter->getPOSTElement()).find("%7cy~5~5"), std::string::npos);
     EXPECT_EQ(reporter->setTransactionComplete(), 0);
     EXPECT_EQ(read(STATISTICS_FILENAME), "|n~caf\xC3\xA9~4");
+}
+
+TEST_F(Statistic, LongFilesEscapeByteForByte) {
+    // Files long enough to be read a block at a time, whose records hold every
+    // byte value at every place in a block: the part is what escaping each byte
+    // on its own gives, and the records with a byte that cannot be sent stay.
+    auto escape = [](unsigned char c) {
+        static const char kHex[] = "0123456789abcdef";
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::string("-_.!~*'()").find(static_cast<char>(c)) != std::string::npos)
+            return std::string(1, static_cast<char>(c));
+        return std::string{'%', kHex[c >> 4], kHex[c & 15]};
+    };
+    std::mt19937 random(31);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        // A fresh reporter each time: every file below replaces the last.
+        delete NetStatistic::getInstance();
+        NetStatistic* reporter = NetStatistic::getInstance();
+        std::string file, sent, kept;
+        // A first round with every byte but "|" in one record, then records of
+        // mostly plain bytes with escaped and unsendable ones among them; some
+        // files start without a "|".
+        std::vector<std::string> records;
+        if (round == 0) {
+            std::string all = "|";
+            for (int c = 1; c < 256; ++c)
+                if (c != '|' && c < 0x80) all += static_cast<char>(c);
+            records = {all, "|x~1~2", all.substr(0, 70) + '\x80', "|y~3~4"};
+        } else {
+            const int count = 1 + static_cast<int>(random() % 40);
+            for (int r = 0; r < count; ++r) {
+                std::string record = r == 0 && round % 3 == 0 ? "" : "|";
+                const int length = static_cast<int>(random() % 90);
+                for (int k = 0; k < length; ++k) {
+                    const unsigned pick = random() % 100;
+                    unsigned char c = static_cast<unsigned char>('a' + random() % 26);
+                    if (pick < 8)
+                        c = static_cast<unsigned char>(1 + random() % 0x7F);
+                    else if (pick == 8 && random() % 6 == 0)
+                        c = static_cast<unsigned char>(random() % 2 ? 0 : 0x80 + random() % 0x80);
+                    if (c == '|') c = '~';
+                    record += static_cast<char>(c);
+                }
+                records.push_back(record);
+            }
+        }
+        for (const std::string& record : records) {
+            file += record;
+            std::string escaped;
+            bool sendable = true;
+            for (const char ch : record) {
+                const unsigned char c = static_cast<unsigned char>(ch);
+                if (c == 0 || c >= 0x80) sendable = false;
+                escaped += escape(c);
+            }
+            (sendable ? sent : kept) += sendable ? escaped : record;
+        }
+        write(STATISTICS_FILENAME, file);
+        CByteBuffer part;
+        int32_t length = 0;
+        NetBodyWriter writer(part, length);
+        NetStatisticsUpload upload;
+        const int appended = reporter->appendPOSTElement(writer, upload);
+        const std::string body(reinterpret_cast<const char*>(part.Begin()), static_cast<size_t>(length));
+        if (sent.empty()) {
+            EXPECT_EQ(appended, 0);
+        } else {
+            ASSERT_GT(appended, 0);
+            EXPECT_EQ(body.substr(body.rfind("\r\n\r\n") + 4), sent);
+        }
+        EXPECT_EQ(reporter->setTransactionComplete(upload), 0);
+        EXPECT_EQ(read(STATISTICS_FILENAME), kept);
+    }
 }

@@ -1,5 +1,6 @@
 #include "tools/mkm3g/Convert.h"
 
+#include <assimp/GltfMaterial.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
@@ -34,6 +35,7 @@ enum : uint8_t {
     kAppearance = 3,
     kBackground = 4,
     kCamera = 5,
+    kCompositingMode = 6,
     kFog = 7,
     kGroup = 9,
     kImage2D = 10,
@@ -225,7 +227,7 @@ public:
         for (unsigned i = 0; i < m_scene->mNumMeshes; ++i)
             for (unsigned b = 0; b < m_scene->mMeshes[i]->mNumBones; ++b)
                 if (m_scene->mMeshes[i]->mBones[b]) m_boneNames.insert(m_scene->mMeshes[i]->mBones[b]->mName.C_Str());
-        Animations();
+        if (m_options.animations) Animations();
         // The World stands for the scene, with no transform of its own (the
         // engine does not apply one): a root node that carries a transform (a
         // unit, an up axis, a model's own placement) or an animation is written
@@ -488,6 +490,20 @@ private:
         return Add(kBackground, w.Take());
     }
 
+    // The compositing mode of every see-through appearance, written with the
+    // first: alpha blending, with the depth test and writes as the engine's
+    // defaults have them.
+    uint32_t AlphaBlending() {
+        if (m_alphaBlending) return m_alphaBlending;
+        constexpr uint8_t kBlendAlpha = 64;
+        BodyWriter w;
+        Object3DPart(w, 0);
+        w.Boolean(true).Boolean(true).Boolean(true).Boolean(true);  // depth test and write, colour and alpha write
+        w.Byte(kBlendAlpha).Byte(0).Float32(0.0f).Float32(0.0f);    // no alpha threshold or depth offset
+        m_alphaBlending = Add(kCompositingMode, w.Take());
+        return m_alphaBlending;
+    }
+
     // The fog every appearance takes, written with the first.
     uint32_t Fog() {
         if (!m_fogExtras.present) return 0;
@@ -514,7 +530,9 @@ private:
         mat->Get(AI_MATKEY_COLOR_EMISSIVE, emissive);
         mat->Get(AI_MATKEY_COLOR_SPECULAR, specular);
         float opacity = 1.0f, shininess = 0.0f;
-        if (mat->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS) diffuse.a *= opacity;
+        // glTF's importer gives the base colour's alpha as the opacity too: taken
+        // once, not squared.
+        if (mat->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS) diffuse.a = std::min(diffuse.a, opacity);
         mat->Get(AI_MATKEY_SHININESS, shininess);
         shininess = std::max(0.0f, std::min(128.0f, Clean(shininess)));
         BodyWriter m;
@@ -534,9 +552,15 @@ private:
             texture = Add(kTexture2D, t.Take());
         }
         const uint32_t fog = Fog();
+        // A see-through material (an opacity below 1, or glTF's BLEND) is
+        // blended by its alpha; any other replaces what lies behind it.
+        aiString alphaMode;
+        const bool blended = diffuse.a < 1.0f || (mat->Get(AI_MATKEY_GLTF_ALPHAMODE, alphaMode) == AI_SUCCESS &&
+                                                  std::strcmp(alphaMode.C_Str(), "BLEND") == 0);
+        const uint32_t compositing = blended ? AlphaBlending() : 0;
         BodyWriter a;
         Object3DPart(a, id);
-        a.Byte(0).Ref(0).Ref(fog).Ref(0).Ref(material).UInt32(texture ? 1 : 0);
+        a.Byte(0).Ref(compositing).Ref(fog).Ref(0).Ref(material).UInt32(texture ? 1 : 0);
         if (texture) a.Ref(texture);
         return Add(kAppearance, a.Take());
     }
@@ -814,11 +838,16 @@ private:
         if (order.size() != nb) return Fail(error, "the bones of mesh " + std::string(mesh->mName.C_Str()) + " form a loop");
         for (unsigned b : order) {
             const aiMatrix4x4 local = parent[b] < 0 ? bind[b] : aiMatrix4x4(bind[parent[b]]).Inverse() * bind[b];
+            // What hangs on the bone (its own meshes, the nodes below it that
+            // are not bones) goes under its group, so that it follows the bone.
+            std::vector<uint32_t> attached;
+            if (!Attached(BoneNode(mesh->mBones[b]->mName), attached, error)) return false;
             BodyWriter g;
             NodePart(g, UserId(mesh->mBones[b]->mName.C_Str()), local, m_options.scale,
                      TracksOf(mesh->mBones[b]->mName.C_Str()));
-            g.UInt32(static_cast<uint32_t>(children[b].size()));
+            g.UInt32(static_cast<uint32_t>(children[b].size() + attached.size()));
             for (unsigned c : children[b]) g.Ref(index[c]);
+            for (uint32_t a : attached) g.Ref(a);
             index[b] = Add(kGroup, g.Take());
         }
         BodyWriter sg;
@@ -872,12 +901,40 @@ private:
         return true;
     }
 
-    // Whether a node hangs below a bone without being one (such nodes are not written).
-    bool BelowBone(const aiNode* node) const {
-        if (m_boneNames.count(node->mName.C_Str())) return false;
-        for (const aiNode* up = node->mParent; up; up = up->mParent)
-            if (m_boneNames.count(up->mName.C_Str())) return true;
-        return false;
+    // The node a bone stands for: the first of its name, as Assimp ties bones to
+    // nodes by name.
+    const aiNode* BoneNode(const aiString& name) const { return m_scene->mRootNode->FindNode(name); }
+
+    // The objects that hang on a bone's node: its meshes (a skinned one there is
+    // left out, as its skeleton would hold itself) and its children that are not
+    // bones, each written once however many skins hold the bone.
+    bool Attached(const aiNode* bone, std::vector<uint32_t>& out, std::string& error) {
+        if (!bone || !m_attachedBones.insert(bone).second) return true;
+        for (unsigned k = 0; k < bone->mNumMeshes; ++k) {
+            const unsigned index = bone->mMeshes[k];
+            if (index < m_scene->mNumMeshes && m_scene->mMeshes[index]->mNumBones > 0) {
+                std::fprintf(stderr, "mkm3g: warning: the skinned mesh %s on bone %s is left out (a skin cannot hang on its own skeleton)\n",
+                             m_scene->mMeshes[index]->mName.C_Str(), bone->mName.C_Str());
+                continue;
+            }
+            uint32_t mesh = 0;
+            if (!MeshNode(index, aiMatrix4x4(), std::string(), mesh, error)) return false;
+            out.push_back(mesh);
+        }
+        for (unsigned c = 0; c < bone->mNumChildren; ++c) {
+            const aiNode* child = bone->mChildren[c];
+            if (!child) return Fail(error, "a node's child is missing");
+            if (IsBoneNode(child)) continue;
+            uint32_t written = 0;
+            if (!Node(child, written, error)) return false;
+            if (written) out.push_back(written);
+        }
+        return true;
+    }
+
+    // Whether the node is the one a bone stands for (it is written in its skin's skeleton).
+    bool IsBoneNode(const aiNode* node) const {
+        return m_boneNames.count(node->mName.C_Str()) && BoneNode(node->mName) == node;
     }
 
     const std::vector<uint32_t>* TracksOf(const std::string& node) const {
@@ -916,7 +973,7 @@ private:
                 if (!na) continue;
                 const std::string node = na->mNodeName.C_Str();
                 const aiNode* target = m_scene->mRootNode->FindNode(na->mNodeName);
-                if (!target || BelowBone(target)) continue;
+                if (!target) continue;
                 struct Key {
                     int64_t time;
                     float v[4];
@@ -975,7 +1032,7 @@ private:
                 const aiMesh* mesh = target && target->mNumMeshes == 1 && target->mMeshes[0] < m_scene->mNumMeshes
                                          ? m_scene->mMeshes[target->mMeshes[0]]
                                          : nullptr;
-                if (!mesh || mesh->mNumBones > 0 || mesh->mNumAnimMeshes == 0 || BelowBone(target) ||
+                if (!mesh || mesh->mNumBones > 0 || mesh->mNumAnimMeshes == 0 || IsBoneNode(target) ||
                     NonBoneChildren(target)) {
                     std::fprintf(stderr, "mkm3g: warning: animation %s: morph weights of %s left out\n",
                                  anim->mName.C_Str(), ma->mName.C_Str());
@@ -1033,13 +1090,17 @@ private:
     bool Node(const aiNode* node, uint32_t& out, std::string& error) {
         if (++m_depth > 256) return Fail(error, "the node hierarchy is too deep");
         const std::string name = node->mName.C_Str();
-        // Bones live in their skin's skeleton, in its bind pose; what hangs
-        // below a bone outside the skin is not carried over.
-        if (m_boneNames.count(name)) {
+        // Bones live in their skin's skeleton, in its bind pose, with what hangs
+        // on them. Another node of a bone's name is kept too, though `find` by
+        // that name reaches only one of the two.
+        if (IsBoneNode(node)) {
             --m_depth;
             out = 0;
             return true;
         }
+        if (m_boneNames.count(name))
+            std::fprintf(stderr, "mkm3g: warning: node %s has the name of a bone; both are kept, and find by the name reaches only one\n",
+                         name.c_str());
         const int32_t id = UserId(name);
         NodeExtras extras;
         if (!ReadNodeExtras(node->mMetaData, name, extras, error)) return false;
@@ -1196,6 +1257,7 @@ private:
     uint32_t m_firstCamera = 0;
     FogExtras m_fogExtras;
     uint32_t m_fog = 0;
+    uint32_t m_alphaBlending = 0;
     uint32_t m_backgroundWidth = 0, m_backgroundHeight = 0;
     int m_depth = 0;
     // The formats whose cameras (and lights) Assimp reports in a way of their own.
@@ -1204,6 +1266,7 @@ private:
     // of their reference or record, 0 for one that could not be used.
     std::map<std::string, uint32_t> m_imageBySource;
     std::set<std::string> m_boneNames;
+    std::set<const aiNode*> m_attachedBones;  // bones whose attachments are written
     std::map<std::string, std::vector<uint32_t>> m_tracks;  // node name: its animation tracks
 };
 

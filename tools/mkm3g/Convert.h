@@ -15,6 +15,7 @@ struct ConvertOptions {
     Compression compression = Compression::ZLib;
     std::string worldName;                     // the World's name (its user id); empty: the root node's
     bool embedImages = false;                  // images as Image2D records instead of PNG files beside `out`
+    bool animations = true;                    // the model's animations as controllers and keyframe tracks
 };
 
 // Converts `in` into the scene file `out`. Images (embedded in the model, or

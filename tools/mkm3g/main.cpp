@@ -18,7 +18,7 @@ const char kUsage[] =
     "usage: mkm3g --list FILE\n"
     "       mkm3g --archive OUT NAME=FILE...\n"
     "       mkm3g convert [--scale S] [--identifier standard|engine] [--compression zlib|none]\n"
-    "                     [--world NAME] [--embed-images] IN OUT.m3g\n"
+    "                     [--world NAME] [--embed-images] [--no-animations] IN OUT.m3g\n"
     "       mkm3g --help\n"
     "--list prints the sections and object records of a scene file (type, length,\n"
     "object index, user id), or the members of an archive, and for a damaged file\n"
@@ -27,7 +27,8 @@ const char kUsage[] =
     "NAME (loaded as \"vlmarc:OUT!NAME\").\n"
     "convert imports a model (glTF 2.0, OBJ, Collada, FBX and the other formats Assimp\n"
     "reads) and writes it as a scene file; its images are written beside OUT as PNG\n"
-    "files (inside it with --embed-images).\n"
+    "files (inside it with --embed-images); --no-animations leaves its animations out\n"
+    "(for a model whose clips the game plays from mkanim's streams).\n"
     "Exit status: 0 the file listed is undamaged (or the archive or scene written),\n"
     "1 a damaged or unreadable file (or a model that cannot be converted), 2 wrong\n"
     "arguments.\n";
@@ -84,6 +85,8 @@ int Convert(int argc, char** argv) {
             return 0;
         } else if (a == "--embed-images") {
             options.embedImages = true;
+        } else if (a == "--no-animations") {
+            options.animations = false;
         } else if (a == "--world" && hasValue) {
             options.worldName = argv[++i];
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {

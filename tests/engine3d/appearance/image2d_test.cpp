@@ -199,12 +199,14 @@ TEST_F(Image2DTest, MipmapLevels) {
 
 // Without alpha weighting every byte of a level is the truncated mean of its 2 x 2,
 // 2 x 1 or 1 x 2 block, checked against the rule level by level, for each format
-// and for rows longer than the 256 pixels the level code takes at a time.
+// for rows longer than the 256 pixels the level code takes at a time, and for an
+// RGB chain whose levels go from eight pixels at a time to one by one.
 TEST_F(Image2DTest, UnweightedMipmapsAreTruncatedMeansOfTheirBlocks) {
     const struct {
         int32_t format, w, h;
     } cases[] = {{KV_IMAGE_RGB, 8, 2},       {KV_IMAGE_RGB, 2, 8},     {KV_IMAGE_RGB, 1024, 4},
-                 {KV_IMAGE_LUMINANCE, 16, 4}, {KV_IMAGE_ALPHA, 4, 16}, {KV_IMAGE_LUMINANCE, 1024, 2}};
+                 {KV_IMAGE_RGB, 64, 64},      {KV_IMAGE_LUMINANCE, 16, 4}, {KV_IMAGE_ALPHA, 4, 16},
+                 {KV_IMAGE_LUMINANCE, 1024, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.format << " " << c.w << "x" << c.h);
         const int32_t bpp = CkvImage2D::bytesPerPixel(c.format);

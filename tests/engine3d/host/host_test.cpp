@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/host/kvdecompress.h"
 #include "engine3d/host/kvstdlib.h"
 #include "engine3d/loader/CkvSerializeIn.h"
 #include "engine3d/runtime/EngineHarness.h"
@@ -183,6 +184,62 @@ TEST(EngineHostInflate, SplitAtAnyByteGivesTheSameBytes) {
                   EXPECT_EQ(vlmDecompressOnDataEnd(&state), 0);
                   kvCleanupPop(owner);
                   delete owner;
+              }),
+              0u);
+}
+
+TEST(EngineHostInflate, EachStreamStartsAfresh) {
+    // The state an ended stream leaves for the next one carries nothing over: not
+    // the end of a stream cut short, nor a data error; two streams at once each
+    // inflate their own bytes.
+    EngineHarness engine;
+    ASSERT_EQ(engine.initResult(), 0u);
+    const std::vector<uint8_t> plainA = Plain(5000), plainB = Plain(7000);
+    const std::vector<uint8_t> packedA = Packed(plainA), packedB = Packed(plainB);
+    EXPECT_EQ(kvTrap([&] {
+                  Collector* a = new Collector();
+                  kvCleanupPush(a);
+                  Collector* b = new Collector();
+                  kvCleanupPush(b);
+                  std::vector<uint8_t> outA, outB;
+                  a->out = &outA;
+                  b->out = &outB;
+                  void* first = nullptr;
+                  void* second = nullptr;
+                  // Cut short, then ended with an error after bytes that are not zlib.
+                  ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, a, &first), 1);
+                  EXPECT_EQ(vlmDecompressOnData(packedA.data(), packedA.size() / 2, &first), 1);
+                  EXPECT_EQ(vlmDecompressOnDataEnd(&first), 1);
+                  ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, a, &first), 1);
+                  EXPECT_EQ(vlmDecompressOnData("not zlib", 8, &first), 0);
+                  EXPECT_EQ(vlmDecompressError(&first), 1);
+                  // Two at once, fed in turns.
+                  outA.clear();
+                  ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, a, &first), 1);
+                  ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, b, &second), 1);
+                  EXPECT_NE(first, second);
+                  const size_t halfA = packedA.size() / 2, halfB = packedB.size() / 2;
+                  EXPECT_EQ(vlmDecompressOnData(packedA.data(), halfA, &first), 1);
+                  EXPECT_EQ(vlmDecompressOnData(packedB.data(), halfB, &second), 1);
+                  EXPECT_EQ(vlmDecompressOnData(packedA.data() + halfA, packedA.size() - halfA, &first), 1);
+                  EXPECT_EQ(vlmDecompressOnData(packedB.data() + halfB, packedB.size() - halfB, &second), 1);
+                  EXPECT_EQ(vlmDecompressOnDataEnd(&first), 1);
+                  EXPECT_EQ(vlmDecompressOnDataEnd(&second), 1);
+                  EXPECT_EQ(outA, plainA);
+                  EXPECT_EQ(outB, plainB);
+                  // Again after the kept state is freed, and once more on the new one.
+                  vlmDecompressReleaseKept();
+                  for (int round = 0; round < 2; ++round) {
+                      outB.clear();
+                      ASSERT_EQ(vlmDecompressOnDataStart(VLM_SCHEME_ZLIB, b, &second), 1);
+                      EXPECT_EQ(vlmDecompressOnData(packedB.data(), packedB.size(), &second), 1);
+                      EXPECT_EQ(vlmDecompressOnDataEnd(&second), 1);
+                      EXPECT_EQ(outB, plainB);
+                  }
+                  kvCleanupPop(b);
+                  delete b;
+                  kvCleanupPop(a);
+                  delete a;
               }),
               0u);
 }

@@ -237,6 +237,45 @@ TEST_F(LoaderTest, BudgetStepsChunkByChunk) {
     velmorhandle_Release(loader);
 }
 
+// Chunks of a stored section reach the records as they are cut: a record header
+// cut after each of its bytes (and one starting or ending at the cut) reads as
+// the whole header does.
+TEST_F(LoaderTest, RecordHeadersCutAtAnyByte) {
+    const auto build = [](uint32_t fillerWidth) {
+        SceneFile f;
+        f.Header();
+        f.BeginSection(Compression::None);
+        if (fillerWidth > 0) f.Add(10, Image2DBody(1, KV_IMAGE_LUMINANCE, fillerWidth, 1, Bytes(fillerWidth, 9)));
+        f.Add(10, Image2DBody(2, KV_IMAGE_ALPHA, 1, 1, {7}));
+        f.Add(10, Image2DBody(3, KV_IMAGE_ALPHA, 2, 1, {8, 9}));
+        return f.Build();
+    };
+    // Where the stored section's records begin, and what a filler record of width 0 takes.
+    const size_t records = build(0).size() - 4 - (5 + Image2DBody(2, KV_IMAGE_ALPHA, 1, 1, {7}).size()) -
+                           (5 + Image2DBody(3, KV_IMAGE_ALPHA, 2, 1, {8, 9}).size());
+    const size_t fillerBase = 5 + Image2DBody(1, KV_IMAGE_LUMINANCE, 0, 1, {}).size();
+    for (size_t cut = 0; cut <= 5; ++cut) {
+        SCOPED_TRACE(testing::Message() << "header cut after " << cut << " bytes");
+        // The second record's header starts cut bytes before the first chunk ends.
+        const size_t secondStart = 1024 - cut;
+        ASSERT_GT(secondStart, records + fillerBase);
+        const Bytes file = build(static_cast<uint32_t>(secondStart - records - fillerBase));
+        ASSERT_GT(file.size(), 1024u);
+        SkvHandle* loader = NewLoader();
+        const int32_t n = static_cast<int32_t>(file.size());
+        uint32_t result = loader_loadBuffer(loader, n, file.data(), 1);
+        while (result == 0 && loader_getLoaderState(loader) == CkvLoader::STATE_LOADING)
+            result = loader_loadBuffer(loader, n, file.data(), 1);
+        EXPECT_EQ(result, 0u);
+        EXPECT_EQ(loader_getLoaderState(loader), CkvLoader::STATE_FINISHED);
+        Loaded chunked;
+        Roots(loader, chunked);
+        velmorhandle_Release(loader);
+        EXPECT_EQ(chunked.rootUserIds, (std::vector<int32_t>{1, 2, 3}));
+        EXPECT_EQ(LoadBuffer(file).rootUserIds, chunked.rootUserIds);
+    }
+}
+
 TEST_F(LoaderTest, ExternalReferencesToPngAndScene) {
     // scene.m3g refers to a PNG in its folder; the PNG's Image2D takes the
     // reference's place, so the two images are the roots.

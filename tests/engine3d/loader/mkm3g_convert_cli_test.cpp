@@ -9,6 +9,7 @@
 
 #include "ConvertFixture.h"
 #include "engine3d/appearance/CkvAppearance.h"
+#include "engine3d/appearance/CkvCompositingMode.h"
 #include "engine3d/appearance/CkvTexture2D.h"
 #include "engine3d/geometry/CkvMesh.h"
 #include "engine3d/geometry/CkvMorphingMesh.h"
@@ -367,6 +368,23 @@ TEST_F(Mkm3gConvert, AnimationDrivesTheNodeThroughItsController) {
     EXPECT_NEAR(angleAxis[3], 1.0f, 1e-4f);
 }
 
+// A model whose clips the game plays from mkanim's streams is written without
+// them: no controller, no track, the node at its rest.
+TEST_F(Mkm3gConvert, NoAnimationsLeavesControllersAndTracksOut) {
+    WritePng(m_dir, "tex.png", SmallRgbPng());
+    m_dir.write("walk.gltf", QuadGltf("tex.png", Variant::Animated));
+    int status = -1;
+    const std::string out = Convert("walk.gltf", "still.m3g", status, "--no-animations");
+    ASSERT_EQ(status, 0) << out;
+    CkvWorld* world = LoadWorld("still.m3g");
+    ASSERT_NE(world, nullptr);
+    auto* body = Find<CkvMesh>(world, "Body", 14);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getAnimationTrackCount(), 0);
+    EXPECT_EQ(world->find(CVelmor::GenerateUserID("Walk")), nullptr);
+    EXPECT_NEAR(body->getTranslation().y, 2.0f, 1e-4f);
+}
+
 // An image named by an empty text is no image: the material goes without a
 // texture, and nothing is said about a path.
 TEST_F(Mkm3gConvert, EmptyImageNameMeansNoTexture) {
@@ -382,6 +400,149 @@ TEST_F(Mkm3gConvert, EmptyImageNameMeansNoTexture) {
     auto* appearance = static_cast<CkvAppearance*>(body->getAppearance(0));
     ASSERT_NE(appearance, nullptr);
     EXPECT_EQ(appearance->textures[0], nullptr);
+}
+
+// A rig of two bones, Hip and Knee one unit above it, with what hangs on them:
+// Knee's own mesh "Cap", the group "Grip" half a unit above Knee (its user id
+// given, its scale animated) holding the mesh "Gem", the leaf mesh "Pad" below
+// Hip; a mesh node named "Hip" beside the rig; "Gem" in a material that is
+// see-through by its base colour's alpha, "Pad" in one of mode BLEND, "Cap" opaque.
+std::string RigGltf() {
+    std::vector<uint8_t> buffer;
+    std::string views, accessors;
+    auto add = [&](const void* p, size_t n, const std::string& accessor) {
+        while (buffer.size() % 4) buffer.push_back(0);
+        if (!views.empty()) views += ",";
+        views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(buffer.size()) + ",\"byteLength\":" +
+                 std::to_string(n) + "}";
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        buffer.insert(buffer.end(), b, b + n);
+        const int view = static_cast<int>(std::count(views.begin(), views.end(), '{')) - 1;
+        if (!accessors.empty()) accessors += ",";
+        accessors += "{\"bufferView\":" + std::to_string(view) + "," + accessor + "}";
+    };
+    const float strip[4][3] = {{-0.2f, 0, 0}, {0.2f, 0, 0}, {-0.2f, 2, 0}, {0.2f, 2, 0}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    const uint8_t joints[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    const float weights[4][4] = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    const float inverseBinds[2][16] = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                                       {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1}};
+    const float triangle[3][3] = {{0, 0, 0}, {0.1f, 0, 0}, {0, 0.1f, 0}};
+    const float times[2] = {0, 1};
+    const float scales[2][3] = {{1, 1, 1}, {2, 2, 2}};
+    add(strip, sizeof strip, R"("componentType":5126,"count":4,"type":"VEC3","min":[-0.2,0,0],"max":[0.2,2,0])");
+    add(indices, sizeof indices, R"("componentType":5123,"count":6,"type":"SCALAR")");
+    add(joints, sizeof joints, R"("componentType":5121,"count":4,"type":"VEC4")");
+    add(weights, sizeof weights, R"("componentType":5126,"count":4,"type":"VEC4")");
+    add(inverseBinds, sizeof inverseBinds, R"("componentType":5126,"count":2,"type":"MAT4")");
+    add(triangle, sizeof triangle, R"("componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[0.1,0.1,0])");
+    add(times, sizeof times, R"("componentType":5126,"count":2,"type":"SCALAR","min":[0],"max":[1])");
+    add(scales, sizeof scales, R"("componentType":5126,"count":2,"type":"VEC3")");
+    return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+"nodes":[{"name":"Rig","children":[1,2,7]},
+ {"name":"Skin","mesh":0,"skin":0},
+ {"name":"Hip","children":[3,4]},
+ {"name":"Knee","mesh":1,"translation":[0,1,0],"children":[5]},
+ {"name":"Pad","mesh":3,"translation":[0.5,0,0]},
+ {"name":"Grip","translation":[0,0.5,0],"extras":{"m3g_user_id":190458797},"children":[6]},
+ {"name":"Gem","mesh":2},
+ {"name":"Hip","mesh":1,"translation":[5,0,0]}],
+"skins":[{"joints":[2,3],"inverseBindMatrices":4}],
+"animations":[{"name":"Grow","samplers":[{"input":6,"output":7}],"channels":[{"sampler":0,"target":{"node":5,"path":"scale"}}]}],
+"meshes":[{"name":"Strip","primitives":[{"attributes":{"POSITION":0,"JOINTS_0":2,"WEIGHTS_0":3},"indices":1,"material":0}]},
+ {"name":"Cap","primitives":[{"attributes":{"POSITION":5},"material":0}]},
+ {"name":"Gem","primitives":[{"attributes":{"POSITION":5},"material":1}]},
+ {"name":"Pad","primitives":[{"attributes":{"POSITION":5},"material":2}]}],
+"materials":[{"name":"Hide","pbrMetallicRoughness":{"baseColorFactor":[0.6,0.4,0.2,1]}},
+ {"name":"Tinted","pbrMetallicRoughness":{"baseColorFactor":[0.2,0.4,1,0.5]}},
+ {"name":"Veil","alphaMode":"BLEND","pbrMetallicRoughness":{"baseColorFactor":[1,1,1,1]}}],
+"buffers":[{"byteLength":)" + std::to_string(buffer.size()) + R"(,"uri":"data:application/octet-stream;base64,)" +
+           Base64(buffer) + R"("}],
+"bufferViews":[)" + views + R"(],
+"accessors":[)" + accessors + "]}";
+}
+
+// What hangs on the bones goes into the skin's skeleton under its bone, and
+// follows it; a node of a bone's name is kept with a warning; see-through
+// materials blend.
+TEST_F(Mkm3gConvert, NodesOnBonesFollowThemInTheSkeleton) {
+    m_dir.write("rig.gltf", RigGltf());
+    std::string said;
+    CkvWorld* world = ConvertAndLoad("rig.gltf", "rig.m3g", &said);
+    ASSERT_NE(world, nullptr);
+    EXPECT_NE(said.find("warning: node Hip has the name of a bone"), std::string::npos) << said;
+    auto* skin = Find<CkvSkinnedMesh>(world, "Skin", 16);
+    ASSERT_NE(skin, nullptr);
+    CkvNode* skeleton = skin->getSkeleton();
+    ASSERT_NE(skeleton, nullptr);
+    auto* knee = Find<CkvGroup>(skeleton, "Knee", 9);
+    auto* hip = Find<CkvGroup>(skeleton, "Hip", 9);
+    ASSERT_TRUE(knee && hip);
+    // Each attachment under its bone, found by its name (or the id it was given).
+    const struct {
+        int32_t id;
+        int32_t classId;
+        CkvNode* parent;
+    } attached[] = {
+        {CVelmor::GenerateUserID("Cap"), 14, knee},
+        {190458797, 9, knee},
+        {CVelmor::GenerateUserID("Pad"), 14, hip},
+    };
+    for (const auto& a : attached) {
+        SCOPED_TRACE(a.id);
+        CkvObject3D* o = world->find(a.id);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->getClassID(), a.classId);
+        EXPECT_EQ(static_cast<CkvNode*>(o)->getParent(), a.parent);
+    }
+    auto* grip = static_cast<CkvNode*>(world->find(190458797));
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(world->find(CVelmor::GenerateUserID("Grip")), nullptr) << "the given id replaces the name's";
+    auto* gem = Find<CkvMesh>(grip, "Gem", 14);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_GE(grip->getAnimationTrackCount(), 1) << "the scale of a node below a bone is animated";
+
+    // The grip follows its bone: half a unit above the knee, and beside it once
+    // the knee turns a quarter about z.
+    CkvVector3D at = InWorld(grip, world, 0, 0, 0);
+    EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 1.5f, 1e-4f);
+    CkvQuaternion quarter;
+    CkvQuaternion::fromAxisAngle(quarter, 1.5707963f, CkvVector3D{0, 0, 1});
+    knee->setOrientation(quarter);
+    at = InWorld(grip, world, 0, 0, 0);
+    EXPECT_NEAR(at.x, -0.5f, 1e-4f);
+    EXPECT_NEAR(at.y, 1.0f, 1e-4f);
+
+    // The other "Hip", a mesh beside the rig.
+    bool beside = false;
+    for (CkvNode* c = world->getFirstChild(); c; c = c->getNextSibling())
+        beside = beside || (c->getUserID() == CVelmor::GenerateUserID("Hip") && c->getClassID() == 14 &&
+                            std::fabs(static_cast<CkvTransformable*>(c)->getTranslation().x - 5.0f) < 1e-4f);
+    EXPECT_TRUE(beside);
+
+    // Blending by the base colour's alpha or by the mode; none for the opaque.
+    const struct {
+        CkvMesh* mesh;
+        bool blended;
+        int alpha;
+    } looks[] = {{gem, true, 128}, {Find<CkvMesh>(hip, "Pad", 14), true, 255},
+                 {static_cast<CkvMesh*>(world->find(CVelmor::GenerateUserID("Cap"))), false, 255}};
+    for (const auto& l : looks) {
+        ASSERT_NE(l.mesh, nullptr);
+        SCOPED_TRACE(l.mesh->getUserID());
+        const auto* appearance = static_cast<CkvAppearance*>(l.mesh->getAppearance(0));
+        ASSERT_NE(appearance, nullptr);
+        ASSERT_NE(appearance->material, nullptr);
+        EXPECT_NEAR(static_cast<int>(appearance->material->diffuseColor >> 24), l.alpha, 1);
+        if (!l.blended) {
+            EXPECT_EQ(appearance->compositingMode, nullptr);
+            continue;
+        }
+        ASSERT_NE(appearance->compositingMode, nullptr);
+        EXPECT_EQ(appearance->compositingMode->blending, KV_BLEND_ALPHA);
+        EXPECT_TRUE(appearance->compositingMode->depthTestEnabled);
+    }
 }
 
 // Models that cannot be read, and wrong arguments (refused before any import);

@@ -81,6 +81,30 @@ inline std::vector<Image> Images() {
         // The intro's logo and splash, the loading screen's picture, the softkey.
         {530, 160, 60, 0xFFFFFFFFu}, {469, 480, 320, 0xFF2255AAu}, {884, 480, 320, 0xFF112233u},
         {691, 30, 20, 0xFF808080u},
+        // The progression screens: the pop-up's pictures of achievements,
+        // equipment and weapons, the list's awarded and open marks, the weapon
+        // list's pictures.
+        {312, 40, 40, 0xFFEE8800u}, {315, 40, 40, 0xFFEE8800u}, {314, 40, 40, 0xFFEE8800u},
+        {317, 40, 40, 0xFFEE8800u}, {316, 40, 40, 0xFFEE8800u}, {319, 40, 40, 0xFFEE8800u},
+        {318, 40, 40, 0xFFEE8800u}, {310, 40, 40, 0xFFEE8800u}, {309, 40, 40, 0xFF00EE88u},
+        {1146, 40, 40, 0xFFEE8800u}, {475, 40, 40, 0xFFEE8800u}, {1195, 40, 40, 0xFFEE8800u},
+        {1360, 40, 40, 0xFFEE8800u}, {1318, 40, 40, 0xFF8800EEu}, {459, 40, 40, 0xFF8800EEu},
+        {424, 40, 40, 0xFF8800EEu}, {794, 40, 40, 0xFF8800EEu}, {1169, 40, 40, 0xFF8800EEu},
+        {372, 120, 40, 0xFF00CCCCu}, {724, 120, 40, 0xFF00CCCCu}, {1342, 120, 40, 0xFF00CCCCu},
+        {377, 120, 40, 0xFF00CCCCu}, {373, 120, 40, 0xFF00CCCCu}, {357, 120, 40, 0xFF00CCCCu},
+        {524, 120, 40, 0xFF00CCCCu}, {936, 20, 20, 0xFF00FF00u}, {1305, 20, 20, 0xFFFF0000u},
+        {1365, 100, 30, 0xFF0066FFu}, {546, 100, 30, 0xFF0066FFu}, {1133, 100, 30, 0xFF0066FFu},
+        {877, 100, 30, 0xFF0066FFu}, {1014, 100, 30, 0xFF0066FFu}, {1083, 100, 30, 0xFF0066FFu},
+        {734, 100, 30, 0xFF0066FFu}, {275, 100, 30, 0xFF0066FFu}, {1247, 100, 30, 0xFF0066FFu},
+        {947, 100, 30, 0xFF0066FFu},
+        // The set-ups' game kinds and weapons.
+        {1085, 60, 40, 0xFF446688u}, {756, 60, 40, 0xFF664488u}, {1219, 60, 30, 0xFF886644u},
+        {337, 60, 30, 0xFF886644u}, {790, 60, 30, 0xFF886644u}, {1213, 60, 30, 0xFF886644u},
+        {1218, 60, 30, 0xFF886644u}, {1266, 60, 30, 0xFF886644u}, {640, 60, 30, 0xFF886644u},
+        {595, 60, 30, 0xFF886644u}, {1205, 60, 30, 0xFF886644u}, {791, 60, 30, 0xFF886644u},
+        // The main menu's icon strip and the images it keeps.
+        {699, 114, 40, 0xFFFF00FFu}, {905, 8, 8, 0xFF111111u}, {614, 8, 8, 0xFF111111u},
+        {1076, 8, 8, 0xFF111111u}, {1095, 8, 8, 0xFF111111u}, {269, 8, 8, 0xFF111111u},
         // Images of the banks the bank tests load: one of the nearest-filter ids
         // and one of any other.
         {777, 4, 4, 0xFF0000FFu}, {1500, 4, 4, 0xFF00FF00u}};
@@ -102,6 +126,24 @@ inline std::vector<std::pair<uint32_t, std::string>> Texts() {
             {0x21FF048F, "Hunt Results"}, {0x21FF0252, "Bonus Round"}, {0x21FF04FC, "Quick Hunt Results"},
             {0x21FF01A2, "Results"},      {0x21FF0404, "No kills"},    {0x21FF049B, "Wounded"},
             {0x21FF024D, "Total"},        {0x21FF047C, "Russia"},      {0x21FF024B, "Sportsman"},
+            // The progression screens.
+            {0x21FF030C, "Awards %d/%d"}, {0x21FF03D6, "Bullseye"},   {0x21FF01DD, "Hit the zone."},
+            {0x21FF0493, "Master"},       {0x21FF02C4, "All skills."}, {0x21FF042B, "New level"},
+            {0x21FF02A2, "Scent"},        {0x21FF0166, "Scope"},       {0x21FF0180, "Binoculars"},
+            {0x21FF0572, "Hides you."},   {0x21FF0573, "Zooms."},      {0x21FF0523, "Locked"},
+            {0x21FF03E5, "Bolt"},         {0x21FF0416, "AK"},          {0x21FF04D6, "Blow"},
+            {0x21FF0400, "Weapons"},      {0x21FF0570, "Range"},       {0x21FF0571, "Shots"},
+            {0x21FF0496, "Bonus"},        {0x21FF0480, "Equipment"},   {0x21FF02C3, "Skills"},
+            {0x21FF0272, "Points"},       {0x21FF04CB, "Cost"},        {0x21FF0387, "Buy"},
+            {0x21FF04FF, "Aim"},          {0x21FF0481, "Speed"},       {0x21FF0250, "Legs"},
+            {0x21FF04E6, "Eyes"},         {0x21FF03F4, "Less sway."},  {0x21FF04BE, "Trophies"},
+            {0x21FF0337, "No trophies."}, {0x21FF049A, "Tap to watch."}, {0x21FF0517, "points"},
+            // The options and the set-ups.
+            {0x21FF0339, "Fire"},         {0x21FF04FD, "Effects"},     {0x21FF020B, "Music"},
+            {0x21FF0564, "On"},           {0x21FF021C, "Off"},         {0x21FF02CF, "Reset all"},
+            {0x21FF042A, "Quick"},        {0x21FF03D4, "Trip"},        {0x21FF0476, "Start"},
+            // The main menu's items.
+            {0x21FF053D, "Quick Hunt"},   {0x21FF049F, "Trip"},        {0x21FF04E5, "Profile"},
             {0x21FF052C, "Buck"},         {0x21FF0531, "Doe"},         {0x21FF02A8, "Moose"},
             {0x21FF04B2, "Bear"}};
 }

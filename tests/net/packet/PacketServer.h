@@ -4,8 +4,10 @@
 // object goes (and by itself after a minute without connections).
 #include "support/ServiceProcess.h"
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 class PacketServer : public ServiceProcess {
 public:
@@ -21,6 +23,18 @@ public:
         std::ifstream in(m_countFile);
         int n = 0;
         in >> n;
+        return n;
+    }
+
+    // The count once it has reached expected, or what it is after a few seconds:
+    // the server writes it after the client may already have given up (a client's
+    // time-out can end before a busy machine has run the server's accept).
+    int connectionsOnceAt(int expected) const {
+        int n = connections();
+        for (int waited = 0; n < expected && waited < 5000; waited += 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            n = connections();
+        }
         return n;
     }
 

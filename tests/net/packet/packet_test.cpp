@@ -234,7 +234,7 @@ TEST_F(Packet, RawTransportDoesNotRetryATimeOut) {
               0);
     EXPECT_EQ(Run(10), ICSocket::ERROR_TIMEOUT);
     EXPECT_EQ(m_pNet->GetAttempts(), 1);
-    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(server.connectionsOnceAt(1), 1);
 }
 
 TEST_F(Packet, HighScoresOverRawTransport) {
@@ -268,7 +268,7 @@ TEST_F(Packet, HighScoresOverRawTransport) {
         EXPECT_EQ(Bytes(scores.GetPayloadPtr(), scores.GetPayloadLen()), payload);
         EXPECT_EQ(Run(scores), 0);
         EXPECT_EQ(scores.GetResponseType(), VMP_RESPONSE_HIGHSCORE_SUBMITTED);
-        EXPECT_EQ(server.connections(), 2);
+        EXPECT_EQ(server.connectionsOnceAt(2), 2);
     }
 }
 
