@@ -3,7 +3,7 @@
 // bank and runs, one after another, the intro, the menu shell and the game scene,
 // and asks the platform to exit (states 1-4). Until the game's menu shell exists,
 // the shell state runs the stand-in scene (the demo world, the test screen and
-// the stand-in menu), which never ends; the game scene state makes no node yet.
+// the stand-in menu), which never ends; the game scene state runs one game.
 #include "game/CResBank.h"
 #include "ui/CStateMachineNode.h"
 
