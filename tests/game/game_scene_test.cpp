@@ -14,7 +14,10 @@
 #include "game/hunt/CGPSMapScreen.h"
 #include "game/hunt/CVelmorGame.h"
 #include "game/hunt/HKGPSElement.h"
+#include "graphics/device/ICGraphics.h"
+#include "graphics/device/ICRenderSurface.h"
 #include "platform/core/CApplet.h"
+#include "platform/core/ICCore.h"
 #include "platform/resource/CResourceManager.h"
 #include "ui/UIEvents.h"
 
@@ -295,6 +298,40 @@ TEST_F(GameSceneTest, LeavingATripHuntFromThePauseMenuGoesBackToTheMap) {
     ASSERT_TRUE(RunUntilScreen(CGameScreen::STATE_MAP));
     EXPECT_EQ(scene.GetInterrupt(), 0);
     EXPECT_TRUE(m_stage->day().IsRunning());
+}
+
+TEST_F(GameSceneTest, TheTripHuntFadesInFromAPictureOfTheMap) {
+    StartTrip();
+    CGameScene& scene = Scene();
+    ASSERT_TRUE(RunUntilScreen(CGameScreen::STATE_MAP));
+    m_stage->Frame(scene);
+    const std::vector<std::pair<int, int>> points = {{233, 160}, {60, 260}, {200, 120}, {330, 230}, {470, 60}};
+    std::vector<uint32_t> onScreen;
+    for (const auto& p : points) onScreen.push_back(m_stage->renderer.Logical(p.first, p.second));
+    // The hunter's marker stands out of the landscape.
+    ASSERT_FALSE(NearRgb(onScreen[0], onScreen[1], 24));
+
+    ICGraphics* device = ICGraphics::GetInstance();
+    ICRenderSurface* screen = device->GetTargetSurface();
+    const ICCore::eDeviceOrientation orientation = CApplet::m_pCore->GetDeviceOrientation();
+    Screen().CreateGPSMapScreenShot(Map());
+    ICRenderSurface* shot = Screen().GetScreenShot();
+    ASSERT_NE(shot, nullptr);
+    // The screen is the target again, in its own orientation.
+    EXPECT_EQ(device->GetTargetSurface(), screen);
+    EXPECT_EQ(CApplet::m_pCore->GetDeviceOrientation(), orientation);
+    unsigned w = 0, h = 0;
+    shot->GetWidthAndHeight(w, h);
+    EXPECT_EQ(w, 480u);
+    EXPECT_EQ(h, 320u);
+    // The picture holds what the map shows.
+    shot->Bind();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const uint32_t got = m_stage->renderer.Physical(points[i].first, points[i].second);
+        EXPECT_TRUE(NearRgb(got, onScreen[i], 8)) << points[i].first << "," << points[i].second << " " << std::hex
+                                                   << got << " " << onScreen[i];
+    }
+    screen->Bind();
 }
 
 TEST_F(GameSceneTest, BackingOutOfTheMapBreaksTheTripBeforeTheDaysEndAndFailsItAfter) {
