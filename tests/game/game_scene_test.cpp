@@ -195,6 +195,22 @@ TEST_F(GameSceneTest, AQuickGamePlaysThreeRoundsThenTheBonusRoundWhoseEndEndsThe
     EXPECT_EQ(scene.GetActiveStateId(), CGameScene::STATE_GAME);
 }
 
+TEST_F(GameSceneTest, LearnToPlayIsOneHuntWhoseEndEndsTheGame) {
+    m_stage->data->m_shellMode = 1;
+    manager().StartGame(GamePlayTypes::GAME_TYPE_LEARN_TO_PLAY, GamePlayTypes::LOCATION_AMERICAN_MIDWEST,
+                        GamePlayTypes::DIFF_LEVEL_R);
+    manager().SetWeapon(Weapon::WEAPON_BOLT_RIFLE);
+    CGameScene& scene = Scene();
+    ASSERT_TRUE(RunUntilScreen(CGameScreen::STATE_LEARN_TO_PLAY));
+    CVelmorGame* hunt = Screen().GetHunt();
+    ASSERT_NE(hunt, nullptr);
+    ASSERT_TRUE(RunUntil(scene, [&] { return hunt->IsBuilt(); }, 10));
+    EXPECT_EQ(scene.GetInterrupt(), 0);
+    hunt->SetInterrupt(CNode::INTERRUPT_POSITIVE);
+    m_stage->Frame(scene);
+    EXPECT_EQ(scene.GetInterrupt(), CGameScene::INTERRUPT_GAME_OVER);
+}
+
 TEST_F(GameSceneTest, ATripDayShowsTheHighScoresOrThePointsStillNeeded) {
     struct Case {
         int scoreOverNeeded;
