@@ -412,7 +412,12 @@ void CGameScreen::OnStateInterrupt(int stateId, CNode* node) {
                 ShowNextAward();
         } else if (interrupt == CGPSMapScreen::INTERRUPT_DAY_OVER) {
             const CGPSMapScreen* map = static_cast<const CGPSMapScreen*>(node);
-            if (map->GetClock() < kDayMs)
+            const CRK_GameDayData* day = DayRecord();
+            if (day && !day->IsRunning())
+                // A day its fifth kill finished (and scored) is over, not broken
+                // off or failed: failing it would score it a second time.
+                ShowNextAward();
+            else if (map->GetClock() < kDayMs)
                 BreakGame();
             else
                 ChangeState(STATE_TRIP_FAILED, TRANSITION_PUSH);

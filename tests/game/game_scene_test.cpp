@@ -354,16 +354,28 @@ TEST_F(GameSceneTest, BackingOutOfTheMapBreaksTheTripBeforeTheDaysEndAndFailsItA
     struct Case {
         int clock;
         bool broken;
+        // The day's fifth kill finished the trip already.
+        bool finished;
     };
-    for (const Case c : {Case{CGameScreen::kDayMs - 1, true}, Case{CGameScreen::kDayMs, false}}) {
+    for (const Case c : {Case{CGameScreen::kDayMs - 1, true, false}, Case{CGameScreen::kDayMs, false, false},
+                         Case{CGameScreen::kDayMs, false, true}}) {
         SCOPED_TRACE(c.clock);
+        SCOPED_TRACE(c.finished);
         StartTrip();
         const int failed = m_stage->playerData().GetUsageCounter(CRK_PlayerData::COUNTER_TRIPS_FAILED);
         CGameScene& scene = Scene();
         ASSERT_TRUE(RunUntilScreen(CGameScreen::STATE_MAP));
+        if (c.finished) manager().FinishGame(false);
         Map()->SetClock(c.clock);
         Map()->HandleEvent(EVENT_WIDGET_BACK, 0, 0);
-        if (c.broken) {
+        if (c.finished) {
+            // Neither broken off nor failed (and scored) again: the day's summary.
+            ASSERT_TRUE(RunUntilScreen(CGameScreen::STATE_TRIP_SUMMARY));
+            EXPECT_FALSE(m_stage->day().IsFinished());
+            EXPECT_EQ(m_stage->playerData().GetUsageCounter(CRK_PlayerData::COUNTER_TRIPS_FAILED), failed);
+            scene.Stop();
+            m_scene.reset();
+        } else if (c.broken) {
             // Broken off: the map's pause menu, the trip left as it was.
             ASSERT_TRUE(RunUntilScene(CGameScene::STATE_MAP_PAUSE));
             EXPECT_TRUE(m_stage->day().IsRunning());
