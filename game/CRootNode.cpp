@@ -1,6 +1,7 @@
 #include "game/CRootNode.h"
 
 #include "game/CGameData.h"
+#include "game/CGameScene.h"
 #include "game/CIntroScene.h"
 #include "game/CShellScene.h"
 
@@ -45,11 +46,12 @@ int CRootNode::OnCreateState(CNode** out, int stateId) {
     case STATE_INTRO: *out = new CIntroScene(); break;
     case STATE_SHELL: *out = new CShellScene(); break;
     case STATE_GAME:
-        // The game scene starts in silence; the scene itself joins with the hunt.
+        // The game scene starts in silence.
         if (ICMediaPlayer* player = ICMediaPlayer::GetInstance()) {
             player->Stop(0);
             player->StopVibrate(0);
         }
+        *out = new CGameScene();
         break;
     case STATE_EXIT: ExitApp(); break;
     default: break;

@@ -1,8 +1,7 @@
 #pragma once
 // The application's root state machine. It embeds the application-wide resource
 // bank and runs, one after another, the intro, the menu shell and the game scene,
-// and asks the platform to exit (states 1-4). The game scene state makes no node
-// yet.
+// and asks the platform to exit (states 1-4).
 #include "game/CResBank.h"
 #include "ui/CStateMachineNode.h"
 

@@ -56,12 +56,21 @@ void CStandInMenu::OnStateInterrupt(int stateId, CNode* node) {
     const int interrupt = node->GetInterrupt();
     if (stateId == STATE_MENU && interrupt == INTERRUPT_POSITIVE) {
         m_lastChoice = static_cast<CMenuScreen*>(node)->GetChoice();
-        ChangeState(STATE_CHOICE, TRANSITION_PUSH);
+        if (m_lastChoice == kHuntItem)
+            m_huntRequested = true;
+        else
+            ChangeState(STATE_CHOICE, TRANSITION_PUSH);
     } else if (stateId == STATE_CHOICE) {
         ChangeState(0, TRANSITION_POP);
     }
     // The menu is the bottom of the stand-in: back there has nowhere to go.
     node->ClearInterrupt();
+}
+
+bool CStandInMenu::TakeHuntRequest() {
+    const bool requested = m_huntRequested;
+    m_huntRequested = false;
+    return requested;
 }
 
 void CStandInMenu::Open() {

@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in scene's menu: a small menu screen in a state machine, with a
-// softkey bar, over the test screen's picture. Choosing an item pushes a text
-// screen that names it; back returns. The game's own scenes replace it later.
+// softkey bar, over the test screen's picture. Choosing "Hunt" asks the scene for
+// a quick-game round; any other item pushes a text screen that names it, and back
+// returns. The game's own scenes replace it later.
 #include "ui/CStateMachineNode.h"
 
 class ICGraphics2d;
@@ -10,6 +11,8 @@ class CStandInMenu : public CStateMachineNode {
 public:
     enum { STATE_MENU = 1, STATE_CHOICE = 2 };
     static constexpr int kItemCount = 3;
+    // The item that starts a hunt.
+    static constexpr int kHuntItem = 0;
     // The demo pack's texts of the menu (in the current locale).
     static const int kItemStrings[kItemCount];
     static constexpr int kOkString = 0x21FF0001;
@@ -29,7 +32,10 @@ public:
     void Render(ICGraphics2d& g);
 
     int GetLastChoice() const { return m_lastChoice; }
+    // True once after the hunt item was chosen.
+    bool TakeHuntRequest();
 
 private:
     int m_lastChoice = -1;
+    bool m_huntRequested = false;
 };

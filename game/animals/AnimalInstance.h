@@ -133,6 +133,8 @@ protected:
     // The table index of the category (the factory only makes 0-4).
     int CategoryIndex() const { return IsValidCategory(m_category) ? m_category : 0; }
     int WholeWeight() const { return m_weight / 4096; }
+    // For the kinds whose weight is no draw from their tables (20.12).
+    void SetWeightFixed(int32_t weight) { m_weight = weight; }
     void MakeDescription();
 
     const Species& m_species;
