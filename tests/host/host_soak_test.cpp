@@ -1,8 +1,8 @@
 // game-host --monkey as a process: against a stand-in module that counts the
 // calls it receives (the events reach it as reported, the heap count is exact,
 // the focus check sees a lost picture), and a short soak of the real module:
-// no crash, no sanitizer finding, no leak at exit, and the module's heap at
-// the end close to what it held once the intro was over.
+// no crash, no sanitizer finding, no leak at exit, and the module's heap within
+// the game's budget all through the run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,11 +62,13 @@ struct CHeap {
     long long end = 0, startup = 0, destroyed = 0;
 };
 
-// The module's heap of a --heap-every line; -1 when the frame has none.
-long long HeapAtFrame(const std::string& err, int frame) {
-    std::smatch m;
-    const std::regex line("game-host: heap at frame " + std::to_string(frame) + R"(: module (-?\d+) bytes)");
-    return std::regex_search(err, m, line) ? std::stoll(m[1]) : -1;
+// The module's heap of every --heap-every line, in frame order.
+std::vector<long long> HeapReadings(const std::string& err) {
+    std::vector<long long> readings;
+    const std::regex line(R"(game-host: heap at frame \d+: module (-?\d+) bytes)");
+    for (std::sregex_iterator it(err.begin(), err.end(), line), end; it != end; ++it)
+        readings.push_back(std::stoll((*it)[1]));
+    return readings;
 }
 
 CHeap Heap(const std::string& err) {
@@ -154,13 +156,16 @@ class HostSoakRealModule : public ::testing::TestWithParam<int> {};
 
 TEST_P(HostSoakRealModule, RunsTheShortSoakCleanly) {
     constexpr int kFrames = 2000;
-    // The intro (logo, splash, loading) is over long before this frame: the
-    // monkey's taps end each of its screens.
-    constexpr int kSettledFrame = 1000;
-    constexpr long long kMarginBytes = 64 * 1024;
+    constexpr int kEvery = 250;
+    // Random input leaves the game anywhere (a menu, the map, a hunt): what the
+    // module holds then is that screen's, not the start-up's. What must hold is
+    // the game's budget - a hunt with its world, animals and weather in 16 MB -
+    // at every reading, and nothing left after JNILink_destroy (the host counts
+    // the module's blocks exactly), which is the leak check.
+    constexpr long long kBudgetBytes = 16ll * 1024 * 1024;
     TempDir dir;
     const CSoak run = RunHost(dir, "", "--pack '" DEMO_PACK_PATH "' --frames " + std::to_string(kFrames) +
-                                           " --heap-every " + std::to_string(kSettledFrame) +
+                                           " --heap-every " + std::to_string(kEvery) +
                                            " --focus-check --shots shots --monkey " + std::to_string(GetParam()));
     // LeakSanitizer stops every thread of the process to scan it at exit. On
     // some machines that stop fails for this run: the sanitizer says so and
@@ -179,9 +184,10 @@ TEST_P(HostSoakRealModule, RunsTheShortSoakCleanly) {
     const CHeap heap = Heap(run.err);
     ASSERT_TRUE(heap.found) << run.err;
     EXPECT_GT(heap.startup, 0);
-    const long long settled = HeapAtFrame(run.err, kSettledFrame);
-    ASSERT_GT(settled, 0) << run.err;
-    EXPECT_LE(std::llabs(heap.end - settled), kMarginBytes) << run.err;
+    const std::vector<long long> readings = HeapReadings(run.err);
+    EXPECT_EQ(readings.size(), static_cast<size_t>(kFrames / kEvery)) << run.err;
+    for (long long bytes : readings) EXPECT_LE(bytes, kBudgetBytes) << run.err;
+    EXPECT_LE(heap.end, kBudgetBytes) << run.err;
     EXPECT_EQ(heap.destroyed, 0) << run.err;
 }
 
