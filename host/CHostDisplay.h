@@ -22,6 +22,9 @@ public:
     virtual void OnPointerReleased(int x, int y) = 0;
     virtual void OnKey(int androidKeyCode, bool pressed) = 0;
     virtual void OnFocus(bool gained) = 0;
+    // The phone's tilt (16.16 g per axis), reported once a frame as a phone's
+    // sensor keeps reporting.
+    virtual void OnTilt(int x, int y, int z) = 0;
 };
 
 class CHostDisplay {

@@ -32,3 +32,31 @@ int AndroidKeyForKeysym(unsigned long keysym) {
     if (keysym >= XK_0 && keysym <= XK_9) return kAndroidDigit0 + static_cast<int>(keysym - XK_0);
     return 0;
 }
+
+void CHostTilt::Tip(int& axis, int steps) {
+    axis += steps * kStep;
+    if (axis > kMost) axis = kMost;
+    if (axis < -kMost) axis = -kMost;
+}
+
+bool CHostTilt::OnKeysym(unsigned long keysym) {
+    switch (keysym) {
+    case XK_Page_Up: Tip(m_x, -1); return true;
+    case XK_Page_Down: Tip(m_x, 1); return true;
+    case XK_Home: Tip(m_y, -1); return true;
+    case XK_End: Tip(m_y, 1); return true;
+    case XK_KP_5: case XK_KP_Begin: m_x = m_y = 0; return true;
+    default: return false;
+    }
+}
+
+bool CHostTilt::OnButton(unsigned button, bool shift) {
+    switch (button) {
+    case 2: m_x = m_y = 0; return true;
+    case 4: Tip(shift ? m_y : m_x, -1); return true;
+    case 5: Tip(shift ? m_y : m_x, 1); return true;
+    case 6: Tip(m_y, -1); return true;
+    case 7: Tip(m_y, 1); return true;
+    default: return false;
+    }
+}

@@ -104,6 +104,7 @@ bool CHostWindow::Pump(IHostInput& input) {
         XNextEvent(display, &event);
         switch (event.type) {
         case ButtonPress:
+            if (m_tilt.OnButton(event.xbutton.button, (event.xbutton.state & ShiftMask) != 0)) break;
             if (event.xbutton.button == Button1 && !m_buttonDown) {
                 m_buttonDown = true;
                 input.OnPointerPressed(clampX(event.xbutton.x), clampY(event.xbutton.y));
@@ -121,7 +122,9 @@ bool CHostWindow::Pump(IHostInput& input) {
             break;
         case KeyPress:
         case KeyRelease: {
-            const int code = AndroidKeyForKeysym(XLookupKeysym(&event.xkey, 0));
+            const KeySym keysym = XLookupKeysym(&event.xkey, 0);
+            if (event.type == KeyPress && m_tilt.OnKeysym(keysym)) break;
+            const int code = AndroidKeyForKeysym(keysym);
             if (code != 0) input.OnKey(code, event.type == KeyPress);
             break;
         }
@@ -148,6 +151,7 @@ bool CHostWindow::Pump(IHostInput& input) {
             break;
         }
     }
+    if (!m_closed) input.OnTilt(m_tilt.x(), m_tilt.y(), m_tilt.z());
     return !m_closed;
 }
 

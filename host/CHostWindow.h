@@ -2,6 +2,8 @@
 // The X11 side of game-host's window mode: the connection, a fixed-size
 // window with the visual of the chosen EGL config, and input turned into the
 // calls a phone's host makes. Without X11 at build time every call fails.
+#include "host/CHostKeys.h"
+
 #include <cstdint>
 #include <string>
 
@@ -34,4 +36,5 @@ private:
     bool m_buttonDown = false;
     bool m_focused = false;
     bool m_closed = false;
+    CHostTilt m_tilt;
 };

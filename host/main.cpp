@@ -183,6 +183,7 @@ public:
     void OnFocus(bool gained) override {
         m_module.systemEvent(gained ? kSystemFocusGained : kSystemFocusLost);
     }
+    void OnTilt(int x, int y, int z) override { m_module.reportAccelerometerPosition(x, y, z); }
 
 private:
     const CModuleLink& m_module;
