@@ -42,14 +42,36 @@ rm -f out/frame-*.png out/audio.wav
 # A tap answers the loading screen's "tap to continue", so that the frames run on
 # from the intro into the game; a script of the caller's takes its place.
 intro=()
+frames=1200
 if [[ " $* " != *" --script "* ]]; then
   printf 'at 6500 tap 240 160\n' > out/intro-tap.txt
   # The main menu over its landscape, once it has faded in.
   printf 'at 8000 shot main-menu\n' >> out/intro-tap.txt
+  # A quick hunt: no to learn to play, the set-up's Start, three rounds left to
+  # end by themselves and the bonus round, each summary's OK, the game's summary
+  # and the main menu again (points of the 480 x 320 screen).
+  cat >> out/intro-tap.txt <<'SCRIPT'
+at 8100 tap 400 88
+at 9000 tap 240 213
+at 9800 shot quick-setup
+at 9900 tap 363 264
+at 25500 shot round-1
+at 55500 shot round-1-summary
+at 57600 tap 357 187
+at 108500 tap 357 187
+at 159500 tap 357 187
+at 163900 shot bonus-round
+at 176500 shot bonus-summary
+at 176600 tap 357 187
+at 178500 shot quick-summary
+at 178600 tap 357 202
+at 180500 shot main-menu-again
+SCRIPT
+  frames=5500
   intro=(--script out/intro-tap.txt)
 fi
 status=0
-build/release/host/game-host "${args[@]}" --frames 1200 --shots out --shot-every 60 --audio out/audio.wav \
+build/release/host/game-host "${args[@]}" --frames "$frames" --shots out --shot-every 60 --audio out/audio.wav \
   "${intro[@]}" "$@" || status=$?
 shots=(out/frame-*.png)
 if [ -e "${shots[0]}" ]; then
