@@ -2,7 +2,7 @@
 // points only, with taps and a focus loss, after the intro's taps: a quick game
 // (set-up, three rounds, the bonus round, their summaries, the main menu again)
 // and a hunting trip (set-up, the map, a walk into a group, the contact question,
-// the hunt, its summary, the map again, a focus loss, then a new process on the
+// the hunt and a kill, its summary, the map again, a focus loss, then a new process on the
 // same storage folder that continues the trip). The rounds are left to end by
 // themselves. The module seeds its random generator from the wall clock, so the
 // host runs with fixed_clock.so preloaded: the same script meets the same
@@ -30,6 +30,7 @@ const char* const kQuickStart = "tap 363 264";
 const char* const kTripStart = "tap 362 252";
 const char* const kSummaryOk = "tap 357 187";
 const char* const kGameSummaryOk = "tap 357 202";
+const char* const kKillSummaryOk = "tap 358 202";
 const char* const kContactYes = "tap 101 184";
 const char* const kContinueYes = "tap 240 193";
 
@@ -98,7 +99,8 @@ TEST_F(HostPlay, AQuickGamePlaysThreeRoundsAndTheBonusRoundBackToTheMainMenu) {
 }
 
 // The hunting trip: the hunter walks on the map into a group's tracks, the
-// contact question's yes starts the hunt, its summary's OK shows the map again,
+// contact question's yes starts the hunt, a buck is shot, the summary's OK
+// shows the map again with the kill's shield,
 // and the focus is lost there. A new process on the same folder is asked whether
 // to continue the trip; yes shows the day's map, where a walk meets the next group.
 TEST_F(HostPlay, AHuntingTripIsKeptAcrossAFocusLossAndARestartAndContinued) {
@@ -112,13 +114,24 @@ TEST_F(HostPlay, AHuntingTripIsKeptAcrossAFocusLossAndARestartAndContinued) {
          {50000, "tap 256 140"},
          {53000, "shot trip_contact"},
          {54000, kContactYes},
-         {70000, "shot trip_hunt"},
-         {96000, "shot trip_summary"},
-         {96100, kSummaryOk},
-         {100000, "shot trip_map_after"},
-         {100100, "focus-lost"}},
-        100200);
-    Compare("trip", {"trip_setup", "trip_map", "trip_contact", "trip_hunt", "trip_summary", "trip_map_after"});
+         {64900, "shot trip_hunt"},
+         // A buck stands right of the cross hair: a stroke moves the aim onto it
+         // (no shot, the finger moved), a tap fires.
+         {65000, "press 300 250"},
+         {65033, "drag 330 250"},
+         {65066, "drag 360 252"},
+         {65100, "drag 390 253"},
+         {65133, "release 390 253"},
+         {65700, "shot trip_aimed"},
+         {65800, "tap 300 250"},
+         {68500, "shot trip_kill"},
+         {89000, "shot trip_summary"},
+         {90000, kKillSummaryOk},
+         {94000, "shot trip_map_after"},
+         {94100, "focus-lost"}},
+        94200);
+    Compare("trip", {"trip_setup", "trip_map", "trip_contact", "trip_hunt", "trip_aimed", "trip_kill", "trip_summary",
+                     "trip_map_after"});
     // The game-play file holds the running trip.
     EXPECT_FALSE(TempDir::read(m_dir.file("data/gpm_data_4.bin")).empty());
 
