@@ -161,3 +161,25 @@ TEST_F(HuntOnThePack, ARoundRunsFromTheIntroThroughTheHuntingToItsSummary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HuntOnThePack, AnAwardPopsUpOverTheHuntAndItsOkGoesBackToTheHunting) {
+    NewRound(0, 0);
+    ASSERT_TRUE(RunTo(S::STATE_HUNTING, 300));
+    Drawn();
+    const uint32_t before = m_env.Physical(240, 160);
+    m_game->ShowAchievement(0);
+    m_game->HandleUpdate(35);
+    ASSERT_EQ(m_game->GetState(), S::STATE_ACHIEVEMENT);
+    m_game->HandleUpdate(35);
+    Drawn();
+    EXPECT_NE(m_env.Physical(240, 160), before);
+    EXPECT_FALSE(m_game->GetHUD().IsShown());
+    m_game->GetActiveNode()->SetInterrupt(CNode::INTERRUPT_NEGATIVE);
+    ASSERT_TRUE(RunTo(S::STATE_HUNTING, 3));
+    EXPECT_TRUE(m_game->GetHUD().IsShown());
+    Drawn();
+}
+
+}  // namespace

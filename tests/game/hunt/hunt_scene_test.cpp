@@ -9,6 +9,7 @@
 #include "game/hunt/HKScopeCursor.h"
 #include "game/hunt/HKWorld.h"
 #include "game/frontend/CRK_FrontendUtil.h"
+#include "game/frontend/CRK_ProgressionScreens.h"
 #include "platform/core/CApplet.h"
 #include "ui/CUtility.h"
 #include "support/AppEnvironment.h"
@@ -419,6 +420,34 @@ TEST_F(TenCameraSpots, TheTenthSpotIsFoundByItsTwoDigitKeys) {
         EXPECT_GE(m_game->GetCameraIndex(), 0);
         EXPECT_LT(m_game->GetCameraIndex(), 10);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalmHuntScene, AHeadShotKillsAndItsAwardPopsUpOverTheHuntUntilItsOk) {
+    Play(GamePlayTypes::GAME_TYPE_QUICK_GAME, {{AnimalInstance::ANIMAL_DEER, 2}});
+    ToHunting();
+    const int stand = StandOf(0);
+    m_game->Shot(ZoneX(stand, ZONE_HEAD), ZoneY(ZONE_HEAD));
+    ASSERT_TRUE(Record(0).isKilled());
+    EXPECT_TRUE(Record(0).isSpecialZone());
+    Frames(1);
+    ASSERT_EQ(m_game->GetState(), S::STATE_ACHIEVEMENT);
+    EXPECT_EQ(m_game->GetAchievementToShow(), 0);
+    CNode* popUp = m_game->GetActiveNode();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_NE(dynamic_cast<CRK_AchievementScreen*>(popUp), nullptr);
+    EXPECT_FALSE(m_game->GetHUD().IsShown());
+    EXPECT_TRUE(m_game->IsGamePaused());
+    // Its OK answers 2: the hunt again, the HUD back.
+    popUp->SetInterrupt(CNode::INTERRUPT_NEGATIVE);
+    ASSERT_TRUE(RunTo(S::STATE_HUNTING, 3));
+    EXPECT_EQ(m_game->GetAchievementToShow(), -1);
+    EXPECT_TRUE(m_game->GetHUD().IsShown());
+    // An award already won does not pop up again.
+    EXPECT_FALSE(GetPlayerData()->GetAchievements().OnReach(0));
 }
 
 }  // namespace
