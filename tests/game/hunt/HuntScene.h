@@ -279,7 +279,9 @@ protected:
                                                     on ? "1" : "0");
                 }
             m_cameras.push_back(camera);
-            if (n == 0) EXPECT_EQ(world_setActiveCamera(m_world, camera), 0u);
+            if (n == 0) {
+                EXPECT_EQ(world_setActiveCamera(m_world, camera), 0u);
+            }
         }
         for (int k = 0; k < kStandCount; ++k) {
             SkvHandle* stand = m_objects.Child(m_worldTransform, kGroupClass, Stand(k));
