@@ -3,7 +3,8 @@
 // world, stands its five animals on the stands of the camera spot's scripts,
 // starts the weather the day asks for, flies the camera in and draws the ground;
 // once hunting, the animals idle and in time run off, and the round ends in its
-// summary.
+// summary; a shot in an animal's neck kills it, scores it and keeps its replay;
+// an award pops up over the hunt.
 #include "engine3d/host/CVelmor.h"
 #include "engine3d/scene/CkvCamera.h"
 #include "engine3d/scene/CkvNode.h"
@@ -17,6 +18,7 @@
 #include "game/data/HKHelper.h"
 #include "game/hunt/CVelmorGame.h"
 #include "game/hunt/Weapon.h"
+#include "engine3d/scene/CkvTransform.h"
 #include "platform/media/ICMediaPlayer.h"
 #include "platform/resource/CRandGen.h"
 #include "support/DemoPack.h"
@@ -180,6 +182,61 @@ TEST_F(HuntOnThePack, AnAwardPopsUpOverTheHuntAndItsOkGoesBackToTheHunting) {
     ASSERT_TRUE(RunTo(S::STATE_HUNTING, 3));
     EXPECT_TRUE(m_game->GetHUD().IsShown());
     Drawn();
+}
+
+}  // namespace
+
+namespace {
+
+// A pixel where the animal's neck (its kill zone) is seen, searched about where its
+// ground dummy is seen; false when it is out of sight.
+bool KillZoneSeenAt(CAnimalBase& animal, const World& world, int& outX, int& outY) {
+    SkvHandle* handle = nullptr;
+    if (world_getActiveCamera(world.get(), &handle) != 0 || !handle) return false;
+    const Camera camera{QueryInterface(handle)};
+    Transform toCamera = Transform::Create();
+    if (!animal.GetGroup().getTransformTo(camera, toCamera)) return false;
+    vlmVector3D seen{};
+    HKHelper::GetInstance()->ProjectPoint(HKHelper::GetPosition(toCamera), seen, camera);
+    if (seen.z <= 0.0f || seen.x <= 0.0f || seen.x >= 1.0f || seen.y <= 0.0f || seen.y >= 1.0f) return false;
+    const int cx = static_cast<int>(seen.x * 480), cy = static_cast<int>(seen.y * 320);
+    RayIntersection ray = RayIntersection::Create();
+    for (int y = cy - 60; y <= cy + 5; ++y)
+        for (int x = cx - 40; x <= cx + 40; ++x) {
+            Group hit;
+            if (animal.GetHitZone(x / 480.0f, y / 320.0f, camera, ray, hit) == CAnimalBase::HIT_ZONE_KILL) {
+                outX = x;
+                outY = y;
+                return true;
+            }
+        }
+    return false;
+}
+
+TEST_F(HuntOnThePack, AShotInAnAnimalsNeckKillsItScoresItAndKeepsItsReplay) {
+    NewRound(0, 0);
+    ASSERT_TRUE(RunTo(S::STATE_HUNTING, 300));
+    int target = -1, x = 0, y = 0;
+    for (int i = 0; i < m_game->GetAnimals().size() && target < 0; ++i)
+        if (KillZoneSeenAt(*m_game->GetAnimals().elementAt(i)->GetCAnimalBase(), m_game->GetWorld(), x, y))
+            target = i;
+    ASSERT_GE(target, 0) << "no animal's neck in sight";
+    AnimalInstance& record = *m_game->GetAnimals().elementAt(target)->getAnimalInstance();
+    m_game->Shot(x, y);
+    ASSERT_TRUE(record.isKilled());
+    EXPECT_TRUE(record.isVitalKill());
+    EXPECT_GT(record.getScores(), 0);
+    // The kill's replay, the score pop-up queued over the hunt.
+    EXPECT_NE(record.GetReplayData(), nullptr);
+    EXPECT_GT(record.GetReplayLength(), 0);
+    EXPECT_FALSE(m_game->GetHUD().isOver());
+    m_game->HandleUpdate(35);
+    EXPECT_GT(Drawn(), 0.95);
+    // The others run off in time; the summary counts the kill.
+    for (int frame = 0; frame < 60000 / 35 && m_game->GetState() == S::STATE_HUNTING; ++frame)
+        m_game->HandleUpdate(35);
+    EXPECT_EQ(m_game->GetState(), S::STATE_SUMMARY);
+    EXPECT_GE(m_manager->GetGDScores(), record.getScores());
 }
 
 }  // namespace
