@@ -40,7 +40,9 @@ fi
 mkdir -p out
 rm -f out/frame-*.png out/audio.wav
 # A tap answers the loading screen's "tap to continue", so that the frames run on
-# from the intro into the game; a script of the caller's takes its place.
+# from the intro into the stand-in's screen and its parade of every species; at 42.5 s a
+# tap on the menu's "Hunt" starts a quick-game round: the camera's intro flight and
+# the hunting ground with its animals. A script of the caller's takes its place.
 intro=()
 if [[ " $* " != *" --script "* ]]; then
   printf 'at 6500 tap 240 160\n' > out/intro-tap.txt
@@ -49,7 +51,7 @@ if [[ " $* " != *" --script "* ]]; then
   intro=(--script out/intro-tap.txt)
 fi
 status=0
-build/release/host/game-host "${args[@]}" --frames 1200 --shots out --shot-every 60 --audio out/audio.wav \
+build/release/host/game-host "${args[@]}" --frames 2100 --shots out --shot-every 60 --audio out/audio.wav \
   "${intro[@]}" "$@" || status=$?
 shots=(out/frame-*.png)
 if [ -e "${shots[0]}" ]; then
