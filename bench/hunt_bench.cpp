@@ -10,12 +10,11 @@
 // thread's CPU times is the goal's, the wall-clock one is printed beside it.
 //
 // (b) The module's own heap during a hunt, from game-host's count of the blocks
-// the module's code holds (host/README.md): game-host plays the stand-in menu's
-// quick-game round with the input of tests/host/hunt_walk_test.cpp (the tilt, the
-// drag, the fire button; the round's area and animals are drawn at random here, as
-// the clock is not held still) for 32 s, past the summary, printing the heap every
-// 30 frames; the largest figure from the hunt's start on is printed against the
-// goal.
+// the module's code holds (host/README.md): game-host plays a quick game from the
+// main menu (its first round with a tilt, a drag and the fire button; the round's
+// area and animals are drawn at random here, as the clock is not held still) for
+// 37 s, past the first round's summary, printing the heap every 30 frames; the
+// largest figure from the game's start on is printed against the goal.
 #include <benchmark/benchmark.h>
 #include <GLES/gl.h>
 
@@ -23,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -232,33 +232,37 @@ bool RunHeap() {
         const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         return std::fclose(f) == 0 && whole;
     };
-    // The intro tapped through, the menu's "Hunt", a tilt, a drag and the fire
-    // button (tests/host/hunt_walk_test.cpp), then the summary.
-    const int s = 45 * 33;
+    // The intro tapped through, the main menu's quick hunt (the learn-to-play
+    // question answered "later"), the set-up's start, then in the round a tilt, a
+    // drag and the fire button, and the summary.
     std::string script = "at 100 tap 240 160\nat 1000 tap 240 160\nat 1500 tap 240 160\n";
-    const auto at = [&](int ms, const char* action) {
-        script += "at " + std::to_string(s + ms) + " " + action + "\n";
-    };
-    at(400, "tap 240 71");
-    at(6033, "accel 0 16000 62000");
-    at(6300, "accel 0 0 65536");
-    at(7100, "press 240 180");
-    at(7133, "drag 256 200");
-    at(7166, "drag 272 220");
-    at(7199, "drag 287 237");
-    at(7232, "release 287 237");
-    at(8000, "tap 437 277");
+    const auto at = [&](int ms, const char* action) { script += "at " + std::to_string(ms) + " " + action + "\n"; };
+    for (const auto& key : {std::make_pair(3100, 23), std::make_pair(4100, 20), std::make_pair(4300, 20),
+                            std::make_pair(4500, 23)}) {
+        at(key.first, ("key " + std::to_string(key.second)).c_str());
+        at(key.first + 66, ("keyup " + std::to_string(key.second)).c_str());
+    }
+    const int startMs = 5600;
+    at(startMs, "tap 364 264");
+    at(11033, "accel 0 -16000 62000");
+    at(11300, "accel 0 0 65536");
+    at(12100, "press 240 200");
+    at(12133, "drag 235 201");
+    at(12166, "drag 230 203");
+    at(12199, "drag 226 204");
+    at(12232, "release 226 204");
+    at(13000, "tap 437 277");
     if (system(("mkdir -p '" + dir + "/data'").c_str()) != 0 || !write("data/prefs_6.dat", Options()) ||
         !write("hunt.txt", script))
         return false;
-    const int frames = (s + 32100) / 33;
+    const int frames = 37100 / 33;
     const std::string command = "cd '" + dir + "' && '" HUNT_BENCH_HOST "' --pack '" HUNT_BENCH_PACK
                                 "' --data data --frames " + std::to_string(frames) +
                                 " --heap-every 30 --script hunt.txt 2>&1";
     FILE* out = popen(command.c_str(), "r");
     if (!out) return false;
-    // The hunt starts with the tap on "Hunt", at frame 57.
-    const int huntFrame = (s + 400) / 33;
+    // The game starts with the tap on the set-up's start.
+    const int huntFrame = startMs / 33;
     long long largest = -1, atFrame = 0, startUp = -1;
     char line[512];
     while (std::fgets(line, sizeof line, out)) {

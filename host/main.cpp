@@ -301,6 +301,7 @@ int RunHost(const CHostOptions& givenOptions) {
 
     // The order a phone's host keeps: everything JNILink_init reads first,
     // and the GL context current before it.
+    // 0 once the module runs, else the host's exit status.
     const auto startModule = [&]() -> int {
         module.setJavaGeneratedConstants(0, options.debug ? 1 : 0, 0, 0, 1);
         callbacks.Install(module);
@@ -310,7 +311,7 @@ int RunHost(const CHostOptions& givenOptions) {
         module.initGLAttributes(options.colorDepth, 1, 1, options.depthBits, options.stencilBits);
         if (!run.display.MakeCurrent(error)) {
             std::fprintf(stderr, "game-host: %s\n", error.c_str());
-            return -1;
+            return kExitSetupFailed;
         }
         const int initResult =
             module.init(options.width, options.height, options.audioPeriod, options.locale.c_str(),
@@ -323,11 +324,11 @@ int RunHost(const CHostOptions& givenOptions) {
                                        : "; run with --debug to see the module's log of why");
             // A failed start may still have left an applet behind.
             module.destroy();
+            return kExitInitFailed;
         }
-        return initResult;
+        return 0;
     };
-    const int initResult = startModule();
-    if (initResult != 0) return initResult < 0 ? kExitSetupFailed : kExitInitFailed;
+    if (const int failed = startModule()) return failed;
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -352,7 +353,7 @@ int RunHost(const CHostOptions& givenOptions) {
             soak.OnRelaunch(frame);
             callbacks.ClearDestroyRequest();
             audioOwed = 0;
-            if (startModule() != 0) return kExitInitFailed;
+            if (const int failed = startModule()) return failed;
         }
         const int64_t frameStartUs = MonotonicUs();
         if (!run.display.PumpEvents(input)) break;

@@ -66,7 +66,7 @@ protected:
         delete m_sounds;
     }
 
-    // The stand-in's quick-game round in the area and weather, its scene started.
+    // A quick-game round in the area and weather, its scene started.
     void NewRound(int area, int weather) {
         delete m_game;
         m_game = nullptr;
