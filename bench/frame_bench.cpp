@@ -1,4 +1,4 @@
-// The engine's cost of one frame of the demo world, as the stand-in draws it
+// The engine's cost of one frame of the demo world, as DemoWorld draws it
 // (animate, bind the target, render the world, release), against replaying the
 // GL calls of that same frame, recorded once, with no engine work, in the same
 // run; both end with glFinish, so that llvmpipe's rasterising is inside the time
@@ -8,7 +8,7 @@
 // rasterises on a thread of its own with LP_NUM_THREADS=1, so this one leaves
 // most of the rasterising out and shows the engine's share more sharply).
 //
-// The frame's step is one whole turn of the stand-in's clock, which brings the
+// The frame's step is one whole turn of the world's clock, which brings the
 // clock back to the same time: every timed engine frame animates and draws the
 // recorded frame again, and the replay makes exactly its calls. The recording
 // (see GlRecorder.h) copies what the engine hands GL from memory it may reuse:
@@ -28,7 +28,7 @@
 #include "BenchRatio.h"
 #include "GlRecorder.h"
 #include "engine3d/host/CVelmor.h"
-#include "game/CStandInWorld.h"
+#include "DemoWorld.h"
 #include "platform/resource/CBigFileReader.h"
 #include "platform/resource/CResourceManager.h"
 #include "support/AppEnvironment.h"
@@ -40,15 +40,15 @@ namespace {
 // The frames drawn before the recording, so that every texture and buffer is uploaded.
 const int kWarmUpFrames = 5;
 const int kWarmUpStepMs = 40;
-// One turn of the stand-in's clock, which it keeps modulo this.
-const int kFrameStepMs = CStandInWorld::kTurnMs * 1000;
+// One turn of the world's clock, which it keeps modulo this.
+const int kFrameStepMs = DemoWorld::kTurnMs * 1000;
 
 ICRenderSurface* g_target = nullptr;
 GlRecording* g_frame = nullptr;
 
 void EngineFrame() {
-    CStandInWorld::Update(kFrameStepMs);
-    CStandInWorld::Render(g_target);
+    DemoWorld::Update(kFrameStepMs);
+    DemoWorld::Render(g_target);
 }
 
 void BM_EngineFrame(benchmark::State& state) {
@@ -133,12 +133,12 @@ bool RunSize(int width, int height, RatioReporter& reporter) {
         g_frame = &frame;
         if (!gl.ok()) {
             std::fprintf(stderr, "frame_bench: no GL context of %dx%d\n", width, height);
-        } else if (!CVelmor::GetInstance() || CStandInWorld::Load() != 1) {
+        } else if (!CVelmor::GetInstance() || DemoWorld::Load() != 1) {
             std::fprintf(stderr, "frame_bench: the demo world did not load\n");
         } else {
             for (int i = 0; i < kWarmUpFrames; ++i) {
-                CStandInWorld::Update(kWarmUpStepMs);
-                CStandInWorld::Render(&target);
+                DemoWorld::Update(kWarmUpStepMs);
+                DemoWorld::Render(&target);
             }
             glFinish();
             frame.Start();
@@ -188,7 +188,7 @@ bool RunSize(int width, int height, RatioReporter& reporter) {
             }
         }
         // The world and the engine's GL names go while their context is current.
-        CStandInWorld::Free();
+        DemoWorld::Free();
         delete CVelmor::GetInstance();
         g_target = nullptr;
         g_frame = nullptr;

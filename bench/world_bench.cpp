@@ -1,4 +1,4 @@
-// Loading a world through CVelmor::LoadM3GResource, as the stand-in does (pack
+// Loading a world through CVelmor::LoadM3GResource, as the game does (pack
 // record read, engine's Loader, first root, with a GL context current, so that the
 // images upload their textures during the load), against zlib's adler32 and
 // uncompress over the same scene file's sections, taken from the same record, in
@@ -92,7 +92,7 @@ bool CopyResource(CResourceManager& manager, SceneInput& input) {
     return !input.file.empty();
 }
 
-// One whole load of the world from the pack, as the stand-in loads it: the root, or null.
+// One whole load of the world from the pack, as the game loads one: the root, or null.
 SkvHandle* LoadRoot() {
     SkvHandle* root = CVelmor::GetInstance()->LoadM3GResource(kWorldResource);
     benchmark::DoNotOptimize(root);

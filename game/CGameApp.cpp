@@ -229,6 +229,9 @@ int CGameApp::OnInit() {
 
     m_pEventListener = new CEventListener(kListenerHandle, this, &CGameApp::EventCB, kListenerPriority);
     if (m_pEventListener) m_pEventListener->Register(CGameApp_InterestingEvents, kListenerPriority);
+    // The applet queues a sample every tick, but the table above lacks its id: without
+    // it the tilt-aiming option would never reach the hunt's cursors.
+    if (m_pEventListener) m_pEventListener->Register(EVENT_ACCELEROMETER, kListenerPriority);
 
     m_pFileMgr = ICFileMgr::GetInstance();
     m_pMediaPlayer = ICMediaPlayer::GetInstance();

@@ -221,6 +221,13 @@ void CGameScreen::BreakGame() {
     SetInterrupt(INTERRUPT_BROKEN_OFF);
 }
 
+int CGameScreen::SaveGame() {
+    GamePlayManager* manager = Manager();
+    if (!manager) return 0;
+    if (GetMapScreen()) SaveGPSMapData();
+    return manager->Save() == 1 ? 1 : 0;
+}
+
 CSaveGameMgr* CGameScreen::LoadGame() { return CSaveGameMgr::GetInstance(); }
 
 CRK_AchievementScreen* CGameScreen::GetAwardedAchievementScreen() {

@@ -84,8 +84,10 @@ public:
     void CreateGPSMapScreenShot(CGPSMapScreen* map);
     void EndGame() { SetInterrupt(INTERRUPT_GAME_OVER); }
     void BreakGame();
-    // Does nothing and reports 1 (nothing asks the game screen to save).
-    int SaveGame() { return 1; }
+    // Saves the map into the day record and writes the game-play file; 1 only
+    // when the file was written whole, so that the notice of a save never
+    // stands for one that failed.
+    int SaveGame();
     // The save-game manager, made when absent.
     CSaveGameMgr* LoadGame();
     // The pop-up of the current award index; null when the day has no such award.

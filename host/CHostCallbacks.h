@@ -32,6 +32,7 @@ public:
     void SetModuleTime(int64_t ms) { m_nowMs = ms; }
 
     bool DestroyRequested() const { return m_destroyRequested; }
+    void ClearDestroyRequest() { m_destroyRequested = false; }
     // The audio output is open and its stream started: the state in which a
     // phone's audio thread pulls buffers.
     bool AudioStreaming() const { return m_audioOpen && m_streamStarted; }

@@ -138,6 +138,17 @@ void CHostSoak::AfterDraw(int frame) {
     }
 }
 
+void CHostSoak::OnRelaunch(int frame) {
+    ++m_relaunches;
+    const long long left = static_cast<long long>(ModuleHeapBytes());
+    std::fprintf(stderr, "game-host: the module asked to exit before frame %d: started again (%lld bytes left after "
+                 "JNILink_destroy)\n", frame, left);
+    if (left != 0) m_leftBehind = true;
+    // The figures of a focus loss that spans the restart mean nothing.
+    m_compareNext = false;
+    m_beforeLoss.clear();
+}
+
 // Called after JNILink_destroy; the module's figure at the end is the one
 // after the last frame.
 void CHostSoak::Finish() {

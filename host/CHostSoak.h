@@ -31,9 +31,14 @@ public:
     void AfterDraw(int frame);
     // After JNILink_destroy: the summary of a monkey run and the heap figures.
     void Finish();
+    // A monkey run starts the module again when it asks to exit.
+    bool Relaunches() const { return m_monkey != nullptr; }
+    // After the JNILink_destroy of a module that asked to exit at this frame:
+    // what it left behind is a leak, which fails the run.
+    void OnRelaunch(int frame);
 
     // A frame after a focus gain differed from the one before the loss.
-    bool Failed() const { return m_differences > 0; }
+    bool Failed() const { return m_differences > 0 || m_leftBehind; }
 
 private:
     void Compare(int frame);
@@ -59,4 +64,6 @@ private:
     int m_beforeLossFrame = 0;
     bool m_compareNext = false;
     int m_differences = 0;
+    int m_relaunches = 0;
+    bool m_leftBehind = false;
 };

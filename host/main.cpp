@@ -34,7 +34,9 @@ namespace {
 constexpr int kExitSetupFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInitFailed = 3;
-constexpr int kExitFocusCheckFailed = 4;
+// A focus check that saw a lost picture, or a monkey run whose module left
+// memory behind when it quit.
+constexpr int kExitSoakCheckFailed = 4;
 
 // The module keeps host paths in 256-byte arrays and cuts longer ones, which
 // would send its files somewhere else.
@@ -299,29 +301,34 @@ int RunHost(const CHostOptions& givenOptions) {
 
     // The order a phone's host keeps: everything JNILink_init reads first,
     // and the GL context current before it.
-    module.setJavaGeneratedConstants(0, options.debug ? 1 : 0, 0, 0, 1);
-    callbacks.Install(module);
-    if (run.pack.fd >= 0) module.initFileFixes(run.pack.length, run.pack.fd, run.pack.offset);
-    module.initStoreDirPath(dataDir.c_str(), static_cast<int>(dataDir.size()));
-    if (!sdcard.empty()) module.initSDCardResPath(sdcard.c_str(), static_cast<int>(sdcard.size()));
-    module.initGLAttributes(options.colorDepth, 1, 1, options.depthBits, options.stencilBits);
-    if (!run.display.MakeCurrent(error)) {
-        std::fprintf(stderr, "game-host: %s\n", error.c_str());
-        return kExitSetupFailed;
-    }
-    const int initResult =
-        module.init(options.width, options.height, options.audioPeriod, options.locale.c_str(),
-                    options.language.c_str(), options.deviceId.c_str(),
-                    options.versionMajor.c_str(), options.versionMinor.c_str(),
-                    options.versionMicro.c_str(), options.platformVersion.c_str());
-    if (initResult != 0) {
-        std::fprintf(stderr, "game-host: JNILink_init returned %d%s\n", initResult,
-                     options.debug ? " (see the module's log above)"
-                                   : "; run with --debug to see the module's log of why");
-        // A failed start may still have left an applet behind.
-        module.destroy();
-        return kExitInitFailed;
-    }
+    // 0 once the module runs, else the host's exit status.
+    const auto startModule = [&]() -> int {
+        module.setJavaGeneratedConstants(0, options.debug ? 1 : 0, 0, 0, 1);
+        callbacks.Install(module);
+        if (run.pack.fd >= 0) module.initFileFixes(run.pack.length, run.pack.fd, run.pack.offset);
+        module.initStoreDirPath(dataDir.c_str(), static_cast<int>(dataDir.size()));
+        if (!sdcard.empty()) module.initSDCardResPath(sdcard.c_str(), static_cast<int>(sdcard.size()));
+        module.initGLAttributes(options.colorDepth, 1, 1, options.depthBits, options.stencilBits);
+        if (!run.display.MakeCurrent(error)) {
+            std::fprintf(stderr, "game-host: %s\n", error.c_str());
+            return kExitSetupFailed;
+        }
+        const int initResult =
+            module.init(options.width, options.height, options.audioPeriod, options.locale.c_str(),
+                        options.language.c_str(), options.deviceId.c_str(),
+                        options.versionMajor.c_str(), options.versionMinor.c_str(),
+                        options.versionMicro.c_str(), options.platformVersion.c_str());
+        if (initResult != 0) {
+            std::fprintf(stderr, "game-host: JNILink_init returned %d%s\n", initResult,
+                         options.debug ? " (see the module's log above)"
+                                       : "; run with --debug to see the module's log of why");
+            // A failed start may still have left an applet behind.
+            module.destroy();
+            return kExitInitFailed;
+        }
+        return 0;
+    };
+    if (const int failed = startModule()) return failed;
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -336,7 +343,18 @@ int RunHost(const CHostOptions& givenOptions) {
     int64_t carryUs = 0;
     bool tickWarned = false;
     for (int frame = 1; frameLimit < 0 || frame <= frameLimit; ++frame) {
-        if (g_stopRequested || callbacks.DestroyRequested()) break;
+        if (g_stopRequested) break;
+        if (callbacks.DestroyRequested()) {
+            // A player whose game quit starts it again: random input runs on
+            // through its frames in a new life of the module, on the same
+            // stored files.
+            if (!soak.Relaunches() || frame == 1) break;
+            module.destroy();
+            soak.OnRelaunch(frame);
+            callbacks.ClearDestroyRequest();
+            audioOwed = 0;
+            if (const int failed = startModule()) return failed;
+        }
         const int64_t frameStartUs = MonotonicUs();
         if (!run.display.PumpEvents(input)) break;
 
@@ -407,7 +425,7 @@ int RunHost(const CHostOptions& givenOptions) {
         const int status = destroyResult & 0xFF;
         return status != 0 ? status : kExitSetupFailed;
     }
-    return soak.Failed() ? kExitFocusCheckFailed : 0;
+    return soak.Failed() ? kExitSoakCheckFailed : 0;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/data/GamePlayManager.h"
 #include "game/data/HKHelper.h"
 #include "game/frontend/CRK_FrontendUtil.h"
+#include "game/frontend/CRK_ProgressionScreens.h"
 #include "game/frontend/CRK_ShootSummaryScreen.h"
 #include "game/frontend/CRK_WidgetScreen.h"
 #include "game/hunt/HKAimCursor.h"
@@ -243,7 +244,12 @@ int CVelmorGame::OnCreateState(CNode** out, int stateId) {
         break;
     case STATE_ACHIEVEMENT:
         DeactivateScene();
-        if (sm_achievementScreen) node = sm_achievementScreen(m_achievement);
+        if (sm_achievementScreen) {
+            node = sm_achievementScreen(m_achievement);
+        } else if (CRK_AchievementScreen* popUp = new CRK_AchievementScreen()) {
+            popUp->setAchievement(m_achievement);
+            node = popUp;
+        }
         // Without a pop-up there is nothing to wait for.
         if (!node) m_stateTimer = 0;
         break;

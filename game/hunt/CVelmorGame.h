@@ -111,8 +111,9 @@ public:
     static SkvHandle* LoadScene(uint32_t resourceId);
 
     // The screens of the replay of a kill and of an achievement's pop-up, made by
-    // the parts that own them; while none is installed a plain node stands in (the
-    // replay's time still runs out, the pop-up leaves at the next update).
+    // the parts that own them. While no replay screen is installed a plain node
+    // stands in (the replay's time still runs out); while no pop-up is installed the
+    // award screen of the progression screens shows the achievement.
     typedef CNode* (*ReplayScreenFn)(AnimalInstance* record);
     typedef CNode* (*AchievementScreenFn)(int achievement);
     static void SetReplayScreenFn(ReplayScreenFn fn) { sm_replayScreen = fn; }

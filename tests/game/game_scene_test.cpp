@@ -28,6 +28,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -407,6 +409,26 @@ TEST_F(GameSceneTest, BackingOutOfTheMapBreaksTheTripBeforeTheDaysEndAndFailsItA
             m_scene.reset();
         }
     }
+}
+
+// Saving from the game screen writes the game-play file with the map's state and
+// reports what happened: a file that cannot be written is no save.
+TEST_F(GameSceneTest, SavingTheGameReportsWhetherTheFileWasWritten) {
+    StartTrip();
+    Scene();
+    ASSERT_TRUE(RunUntilScreen(CGameScreen::STATE_MAP));
+    const std::string file = m_stage->folder.dir.file("gpm_data_4.bin");
+    unlink(file.c_str());
+    EXPECT_EQ(Screen().SaveGame(), 1);
+    EXPECT_FALSE(TempDir::read(file).empty());
+    EXPECT_GT(m_stage->day().GetGPSMapDataLength(), 0);
+
+    // The file goes through "temp.dat": a folder in its place takes nothing.
+    unlink(file.c_str());
+    ASSERT_EQ(mkdir(m_stage->folder.dir.file("temp.dat").c_str(), 0700), 0);
+    EXPECT_EQ(Screen().SaveGame(), 0);
+    EXPECT_TRUE(TempDir::read(file).empty());
+    rmdir(m_stage->folder.dir.file("temp.dat").c_str());
 }
 
 TEST_F(GameSceneTest, ADaysEndShowsItsAwardsOneAfterAnotherThenItsSummary) {

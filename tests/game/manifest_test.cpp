@@ -5,11 +5,6 @@
 #include "game/CRK_MenuTools.h"
 #include "game/CRK_SoundManager.h"
 #include "game/CShellScene.h"
-#include "game/CStandInAnimals.h"
-#include "game/CStandInMenu.h"
-#include "game/CStandInScene.h"
-#include "game/CStandInWorld.h"
-#include "game/CTestScreen.h"
 #include "game/animals/AnimalInstance.h"
 #include "game/data/CAchievements.h"
 #include "game/data/CRK_PlayerData.h"
@@ -78,22 +73,6 @@ std::vector<Named> NamedByTheGame() {
         add(CRK_SoundManager::SOUND_TO_RESOURCE_REFLECTION[i], SOUND, "sound " + std::to_string(i));
     add(ConfigReader::kMainConfigResourceId, DATA, "main configuration");
     add(PROPERTIES_RESOURCE_ID, TEXT, "properties");
-    // The stand-in scene: its music, world, test screen and menu.
-    add(CStandInScene::kMusicLoop, SOUND, "stand-in music");
-    add(CStandInWorld::kSceneResource, DATA, "stand-in world");
-    add(CTestScreen::kPicture, IMAGE, "test picture");
-    for (const CStandInAnimals::Species& s : CStandInAnimals::kSpecies) {
-        add(s.model, DATA, "animal model");
-        add(s.clips, DATA, "animal clips");
-        add(s.binding, DATA, "animal binding");
-        add(static_cast<uint32_t>(s.name), TEXT, "animal name");
-    }
-    add(CStandInAnimals::kAntlers, DATA, "antler sets");
-    for (uint32_t i = 0; i < CTestScreen::TEXT_COUNT; ++i) add(CTestScreen::kFirstText + i, TEXT, "test screen text");
-    for (int id : {CStandInMenu::kOkString, CStandInMenu::kBackString, CStandInMenu::kTitleString,
-                   CStandInMenu::kChosenString})
-        add(static_cast<uint32_t>(id), TEXT, "stand-in menu");
-    for (int id : CStandInMenu::kItemStrings) add(static_cast<uint32_t>(id), TEXT, "stand-in menu item");
     for (const CFontMgr::FontInfo& font : CFontMgr::kTableGameFontInfo) {
         add(font.metricsId, DATA, "font metrics");
         add(font.imageId, IMAGE, "font image");

@@ -125,6 +125,41 @@ TEST(HostSoak, CountsTheBlocksTheModuleHolds) {
     EXPECT_NE(run.err.find("game-host: heap at frame 1500: module "), std::string::npos) << run.err;
 }
 
+// A module that asks to exit is started again, as a player starts a quit game
+// again, and the run goes on to its last frame; a block it leaves behind after
+// JNILink_destroy fails the run.
+TEST(HostSoak, AModuleThatQuitsIsStartedAgain) {
+    const struct {
+        const char* env;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"MONKEY_EXIT_AT_TICK=400 MONKEY_LOG=calls.txt",
+         0, "game-host: the module asked to exit before frame 401: started again (0 bytes left after JNILink_destroy)"},
+        {"MONKEY_EXIT_AT_TICK=400 MONKEY_LEAK_AT_EXIT=1", 4,
+         "game-host: the module asked to exit before frame 401: started again (64 bytes left after JNILink_destroy)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        TempDir dir;
+        const CSoak run = RunHost(dir, c.env, kStandIn + "--frames 1000 --monkey 9");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        // Each life ends at its 400th tick: two restarts in 1,000 frames.
+        EXPECT_NE(run.err.find("before frame 801: started again"), std::string::npos) << run.err;
+        EXPECT_EQ(Sent(run.err)["frames"], 1000) << run.err;
+    }
+    TempDir dir;
+    ASSERT_EQ(RunHost(dir, "MONKEY_EXIT_AT_TICK=400 MONKEY_LOG=calls.txt", kStandIn + "--frames 1000 --monkey 9").status,
+              0);
+    EXPECT_NE(TempDir::read(dir.file("calls.txt")).find(" ticks 1000 inits 3\n"), std::string::npos)
+        << TempDir::read(dir.file("calls.txt"));
+    // Without the monkey a quit ends the run, as before.
+    const CSoak plain = RunHost(dir, "MONKEY_EXIT_AT_TICK=400", kStandIn + "--frames 1000");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("started again"), std::string::npos) << plain.err;
+}
+
 TEST(HostSoak, FocusCheckFindsAPictureLostOverAFocusLoss) {
     // Seed 4 loses focus in its sixth frame and gains it back in its 22nd,
     // after the 30 quiet frames of the start.

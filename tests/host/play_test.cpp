@@ -47,7 +47,7 @@ protected:
         const int frames = endMs / intro_taps::kStepMs + 1;
         // The sanitizer's runtime is not the first library of a preloaded process.
         const std::string command = "cd '" + m_dir.path() + "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" "
-                                    "LD_PRELOAD='" FIXED_CLOCK_PATH "' '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
+                                    "LD_PRELOAD='" FIXED_CLOCK_LIB "' '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
                                     "' --data " + data + " --frames " + std::to_string(frames) +
                                     " --size 480x320 --shots shots/" + name + " --script " + name + ".txt > " + name +
                                     ".out 2> " + name + ".err";

@@ -1,15 +1,13 @@
 #pragma once
-// The stand-in application's 3D world: the demo pack's scene, loaded on start and
-// drawn under the 2D screen every frame with its camera turning slowly around the
-// figure, so that a run shows the engine's renderer at work before the game's own
-// scenes exist.
+// The frame benchmark's 3D world: the pack's demo scene, loaded once and drawn
+// every frame with its camera turning slowly around the figure.
 #include <cstdint>
 
 #include "engine3d/host/CVelmor.h"
 
 class ICRenderSurface;
 
-class CStandInWorld {
+class DemoWorld {
 public:
     // The demo pack's scene resource (a CBinary scene file, its images embedded).
     static constexpr uint32_t kSceneResource = 0x00000C80u;
@@ -24,6 +22,6 @@ public:
     static void Render(ICRenderSurface* target);
     // Lets go of the scene; safe without a Load.
     static void Free();
-    // The loaded world (empty before a Load), for what the stand-in shows in it.
+    // The loaded world (empty before a Load).
     static World GetWorld();
 };

@@ -1,5 +1,5 @@
-// The stand-in's 3D world (see CStandInWorld.h).
-#include "game/CStandInWorld.h"
+// The frame benchmark's 3D world (see DemoWorld.h).
+#include "DemoWorld.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -33,8 +33,7 @@ float g_lookAside = 0.0f;
 
 // Where the camera circles: its distance from the figure, its height and how far
 // it looks down. It looks past the figure to the left, so that the figure stands in
-// the lower right of the screen, which the stand-in menu and the test screen's
-// texts leave free; the props pass through there as the camera turns. The angle
+// the lower right of the screen; the props pass through there as the camera turns. The angle
 // is for the camera's own aspect ratio; on a narrower view it shrinks so that the
 // figure keeps its place across the width.
 const float kCameraDistance = 8.0f;
@@ -46,7 +45,7 @@ const float kRadiansPerDegree = 3.14159265f / 180.0f;
 const uint32_t kSky = 0xFF7FA8D8u;
 
 // A sun: a round, alpha-blended sprite high over the far side of the ground. The
-// converter carries no sprites, so the stand-in makes it through the engine.
+// converter carries no sprites, so it is made through the engine.
 const int kSunSide = 16;
 const float kSunAt[3] = {-4.0f, 5.0f, -7.0f};
 const float kSunScale[3] = {1.5f, 1.5f, 1.5f};
@@ -84,8 +83,8 @@ void AddSun(SkvHandle* world) {
 
 void PlaceCamera() {
     if (!g_camera) return;
-    const float degrees = 360.0f * static_cast<float>(g_timeMs % CStandInWorld::kTurnMs) /
-                          static_cast<float>(CStandInWorld::kTurnMs);
+    const float degrees = 360.0f * static_cast<float>(g_timeMs % DemoWorld::kTurnMs) /
+                          static_cast<float>(DemoWorld::kTurnMs);
     const float radians = degrees * kRadiansPerDegree;
     const float at[3] = {kCameraDistance * std::sin(radians), kCameraHeight, kCameraDistance * std::cos(radians)};
     const float yaw[4] = {degrees + g_lookAside, 0.0f, 1.0f, 0.0f};
@@ -129,7 +128,7 @@ void FitCameraToViewport(SkvHandle* graphics3D) {
 
 }  // namespace
 
-int CStandInWorld::Load() {
+int DemoWorld::Load() {
     if (!g_world.isNull()) return 1;
     CVelmor* velmor = CVelmor::GetInstance();
     if (!velmor) return 0;
@@ -164,7 +163,7 @@ int CStandInWorld::Load() {
     return 1;
 }
 
-void CStandInWorld::Update(int elapsedMs) {
+void DemoWorld::Update(int elapsedMs) {
     if (g_world.isNull() || elapsedMs <= 0) return;
     g_timeMs = (g_timeMs + elapsedMs) % (kTurnMs * 1000);
     int32_t validity = 0;
@@ -172,7 +171,7 @@ void CStandInWorld::Update(int elapsedMs) {
     PlaceCamera();
 }
 
-void CStandInWorld::Render(ICRenderSurface* target) {
+void DemoWorld::Render(ICRenderSurface* target) {
     if (g_world.isNull() || !target) return;
     CVelmor* velmor = CVelmor::GetInstance();
     CVelmorGraphics3D* graphics3D = velmor ? velmor->GetGraphics3D() : nullptr;
@@ -186,7 +185,7 @@ void CStandInWorld::Render(ICRenderSurface* target) {
     g_rendered = true;
 }
 
-void CStandInWorld::Free() {
+void DemoWorld::Free() {
     if (g_camera) velmorhandle_Release(g_camera);
     g_camera = nullptr;
     g_world = World();
@@ -196,4 +195,4 @@ void CStandInWorld::Free() {
     g_lookAside = 0.0f;
 }
 
-World CStandInWorld::GetWorld() { return g_world; }
+World DemoWorld::GetWorld() { return g_world; }
