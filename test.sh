@@ -19,14 +19,31 @@ esac
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# Line tables are all a sanitizer's report needs; full debug information would
+# make each lane's tree several times larger (some 9 GB natively).
+debug_flags=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+
 native_rc=0
 if [ "$mode" = all ]; then
   scripts/deps.sh
-  log=$(cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON 2>&1) || { printf '%s\n' "$log" >&2; exit 1; }
+  log=$(cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON "${debug_flags[@]}" 2>&1) || { printf '%s\n' "$log" >&2; exit 1; }
   cmake --build build/asan
   rm -f build/asan/Testing/Temporary/LastTestsFailed.log
   ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || native_rc=$?
   scripts/fuzz-replay.sh || native_rc=$?
+fi
+
+# Each lane's tree takes several GB. Where the disk is short of room for the ARM
+# lane, the native test programs and the fuzz build (both made again by the next
+# run) go first; the native pack stays for the comparison below, and after a
+# native failure the programs stay for its rerun at the end.
+if [ "$mode" = all ] && [ "$native_rc" -eq 0 ]; then
+  free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
+  if [ "${free_kb:-0}" -lt $((30 * 1024 * 1024)) ]; then
+    echo "test.sh: under 30 GB free, removing the native test programs and build/fuzz before the ARM lane"
+    find build/asan/tests -type f -perm -u+x -delete
+    rm -rf build/fuzz
+  fi
 fi
 
 # The lane keeps ASan (without leak checks, which cannot run under qemu) and UBSan;
@@ -41,7 +58,7 @@ if ! scripts/deps-arm.sh; then
   exit "$native_rc"
 fi
 cmake -S . -B build/arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cmake \
-  -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON "${debug_flags[@]}" \
   -DGAME_BUILD_HOST=OFF -DGAME_WITH_GL_TESTS=OFF -DGAME_BUILD_BENCH=OFF >/dev/null
 cmake --build build/arm
 arm_rc=0

@@ -8,7 +8,7 @@ fuzz_build() {
   local clang_c clang_cxx
   clang_c=$(command -v clang) || { echo "fuzz: clang is not installed" >&2; return 1; }
   clang_cxx=$(command -v clang++) || { echo "fuzz: clang++ is not installed" >&2; return 1; }
-  cmake -S . -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S . -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DCMAKE_C_COMPILER="$clang_c" -DCMAKE_CXX_COMPILER="$clang_cxx" \
     -DGAME_BUILD_FUZZ=ON -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_HOST=OFF -DGAME_BUILD_BENCH=OFF \
     -DGAME_SANITIZE=OFF >/dev/null

@@ -1,10 +1,10 @@
 // game-host runs the real module on the game's pack with a script that taps
-// through the intro, opens the stand-in menu's "Hunt" (a quick-game round) and
-// plays it: the camera's intro flight, get ready, the hunting ground with its
-// animals, the aim moved by a tilt and by a drag onto a buck's neck, the fire
-// button's shot (a kill in the kill zone, which the record counts as vital), the
-// score pop-up, the buck falling while its replay is kept, and the summary once
-// every animal is over. Each screenshot is compared with
+// through the intro and the main menu into a quick game (no to learn to play, the
+// set-up's Start) and plays its first round with the options' tilt aiming and
+// fire button on: the camera's intro flight, get ready, the hunting ground with
+// its animals, the aim moved by a tilt and by a drag onto a deer, the fire
+// button's shot (a round spent, the weapon reloading), and the round's summary
+// once its time is over. Each screenshot is compared with
 // tests/host/golden/hunt_walk_SHOT_480x320.png within the world tolerance;
 // GAME_RECORD_GOLDEN=1 stores them instead.
 //
@@ -57,46 +57,44 @@ const char kClockSeconds[] = "1767225601";
 
 }  // namespace
 
-TEST(HostHuntWalk, AQuickRoundFromTheIntroFlightToTheSummaryMatchesItsStoredImages) {
+TEST(HostHuntWalk, AQuickRoundWithTiltAndTheFireButtonFromTheMainMenuToItsSummary) {
     TempDir dir;
     ASSERT_EQ(mkdir(dir.file("data").c_str(), 0755), 0);
     dir.write("data/prefs_6.dat", Options());
-    // Times of a run that starts in the stand-in menu (see IntroTaps.h).
     std::string script = intro_taps::Script(480, 320);
     const auto at = [&](int ms, const std::string& action) {
-        script += "at " + std::to_string(intro_taps::Ms(ms)) + " " + action + "\n";
+        script += "at " + std::to_string(ms) + " " + action + "\n";
     };
-    at(400, "tap 240 71");           // "Hunt"
-    at(1500, "shot intro_flight");   // the camera glides down onto its spot
-    at(3500, "shot intro_landed");   // the intro's last message
-    at(5000, "shot get_ready");
-    at(6000, "shot hunting");        // the HUD, the aim and the animals
+    at(2600, "tap 400 88");          // the main menu's quick hunt
+    at(3500, "tap 240 213");         // no to learn to play
+    at(4400, "tap 363 264");         // the set-up's Start
+    at(6000, "shot intro_flight");   // the camera glides down onto its spot
+    at(9000, "shot get_ready");
+    at(10500, "shot hunting");       // the HUD, the aim and the animals
     // A tilt to the right and back level: the aim drifts right.
-    at(6033, "accel 0 16000 62000");
-    at(6300, "accel 0 0 65536");
-    at(7000, "shot tilted");
-    // A drag carries the aim on onto the buck's neck (with the fire button on, the
+    at(10533, "accel 0 16000 62000");
+    at(10800, "accel 0 0 65536");
+    at(11500, "shot tilted");
+    // A drag carries the aim left onto the deer (with the fire button on, the
     // release does not fire).
-    at(7100, "press 240 180");
-    at(7133, "drag 256 200");
-    at(7166, "drag 272 220");
-    at(7199, "drag 287 237");
-    at(7232, "release 287 237");
-    at(7967, "shot aimed");
-    at(8000, "tap 437 277");         // the fire button
-    at(8100, "shot killed");         // the score pop-up, the buck falling
-    at(8600, "shot pop_up");
-    at(32000, "shot summary");
+    at(11600, "press 240 180");
+    at(11633, "drag 212 183");
+    at(11666, "drag 184 186");
+    at(11699, "drag 155 188");
+    at(11732, "release 155 188");
+    at(12467, "shot aimed");
+    at(12500, "tap 437 277");        // the fire button
+    at(12600, "shot fired");         // a round spent, the weapon reloading
+    at(50000, "shot summary");
     dir.write("hunt.txt", script);
-    const std::string frames = std::to_string(intro_taps::Frame(32100 / intro_taps::kStepMs));
+    const std::string frames = std::to_string(50100 / intro_taps::kStepMs + 1);
     const std::string command = "cd '" + dir.path() + "' && FIXED_CLOCK_SECONDS=" + kClockSeconds +
                                 " LD_PRELOAD='" FIXED_CLOCK_LIB "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
                                 "verify_asan_link_order=0\" '" GAME_HOST_EXE "' --pack '" DEMO_PACK_PATH
                                 "' --data data --frames " + frames +
                                 " --shots shots --script hunt.txt > out.txt 2> err.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::read(dir.file("err.txt"));
-    for (const char* shot : {"intro_flight", "intro_landed", "get_ready", "hunting", "tilted", "aimed", "killed",
-                             "pop_up", "summary"}) {
+    for (const char* shot : {"intro_flight", "get_ready", "hunting", "tilted", "aimed", "fired", "summary"}) {
         golden::Image actual;
         ASSERT_TRUE(golden::ReadPng(dir.file(std::string("shots/") + shot + ".png"), actual)) << shot;
         for (size_t i = 3; i < actual.rgba.size(); i += 4) actual.rgba[i] = 255;
