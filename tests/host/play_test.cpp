@@ -2,8 +2,9 @@
 // points only, with taps and a focus loss, after the intro's taps: a quick game
 // (set-up, three rounds, the bonus round, their summaries, the main menu again)
 // and a hunting trip (set-up, the map, a walk into a group, the contact question,
-// the hunt and a kill, its summary, the map again, a focus loss, then a new process on the
-// same storage folder that continues the trip). The rounds are left to end by
+// the hunt and a kill, its summary, the map again, the kill's replay turned by a
+// drag, a focus loss, then a new process on the same storage folder that
+// continues the trip). The rounds are left to end by
 // themselves. The module seeds its random generator from the wall clock, so the
 // host runs with fixed_clock.so preloaded: the same script meets the same
 // animals and groups. Each screenshot is compared with
@@ -33,6 +34,8 @@ const char* const kGameSummaryOk = "tap 357 202";
 const char* const kKillSummaryOk = "tap 358 202";
 const char* const kContactYes = "tap 101 184";
 const char* const kContinueYes = "tap 240 193";
+const char* const kKillShield = "tap 467 75";
+const char* const kReplayDone = "tap 451 304";
 
 using Actions = std::vector<std::pair<int, std::string>>;
 
@@ -100,8 +103,8 @@ TEST_F(HostPlay, AQuickGamePlaysThreeRoundsAndTheBonusRoundBackToTheMainMenu) {
 
 // The hunting trip: the hunter walks on the map into a group's tracks, the
 // contact question's yes starts the hunt, a buck is shot, the summary's OK
-// shows the map again with the kill's shield,
-// and the focus is lost there. A new process on the same folder is asked whether
+// shows the map again with the kill's shield, whose replay turns under a drag
+// until its Done, and the focus is lost on the map. A new process on the same folder is asked whether
 // to continue the trip; yes shows the day's map, where a walk meets the next group.
 TEST_F(HostPlay, AHuntingTripIsKeptAcrossAFocusLossAndARestartAndContinued) {
     Run("trip", "data",
@@ -128,10 +131,23 @@ TEST_F(HostPlay, AHuntingTripIsKeptAcrossAFocusLossAndARestartAndContinued) {
          {89000, "shot trip_summary"},
          {90000, kKillSummaryOk},
          {94000, "shot trip_map_after"},
-         {94100, "focus-lost"}},
-        94200);
+         // The kill's shield opens its replay; a stroke turns the camera about
+         // the animal, Done returns to the map.
+         {94200, kKillShield},
+         {96000, "shot trip_replay"},
+         {97100, "press 300 200"},
+         {97133, "drag 280 200"},
+         {97166, "drag 260 200"},
+         {97200, "drag 240 200"},
+         {97233, "drag 220 200"},
+         {97266, "release 220 200"},
+         {98000, "shot trip_replay_turned"},
+         {98100, kReplayDone},
+         {99500, "shot trip_map_replayed"},
+         {99600, "focus-lost"}},
+        99700);
     Compare("trip", {"trip_setup", "trip_map", "trip_contact", "trip_hunt", "trip_aimed", "trip_kill", "trip_summary",
-                     "trip_map_after"});
+                     "trip_map_after", "trip_replay", "trip_replay_turned", "trip_map_replayed"});
     // The game-play file holds the running trip.
     EXPECT_FALSE(TempDir::read(m_dir.file("data/gpm_data_4.bin")).empty());
 
