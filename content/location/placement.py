@@ -196,7 +196,7 @@ class World:
                 to_stand = math.degrees(math.atan2(y - home["y"], x - home["x"]))
                 rest = to_stand + (90.0 if self.lcg.next() < 0.5 else -90.0)
                 self.stands.append({"kind": kind["kind"], "n": n, "x": x, "y": y, "z": z, "rest": rest,
-                                    "home": home, "spec": kind})
+                                    "home": home, "habit": kind})
 
     def cover_target(self, stand, away, length, avoid=None):
         """Where a flight heads: the nearest thick woods within reach on the far
@@ -269,19 +269,19 @@ class World:
 
     def place_paths(self):
         for stand in self.stands:
-            spec = stand["spec"]
+            habit = stand["habit"]
             home = stand["home"]
             away = math.degrees(math.atan2(stand["y"] - home["y"], stand["x"] - home["x"]))
             seed = 7 * stand["n"] + 131 * STAND_KINDS.index(stand["kind"]) + self.style["seed"]
             # the flight makes for cover away from the hunter; the wounded one for
             # other cover, weaving more
-            target = self.cover_target(stand, away, spec["flight"])
-            normal = self.walk(stand, target, spec["flight"] * 1.3, 9.0, seed)
-            hit_target = self.cover_target(stand, away, spec["flight"] * 0.8, avoid=target)
-            hit = self.walk(stand, hit_target, spec["flight"], 16.0, seed + 3)
-            for suffix, points, speed in (("", normal, spec["speed"]), ("_hit", hit, spec["speed"] * 0.75)):
+            target = self.cover_target(stand, away, habit["flight"])
+            normal = self.walk(stand, target, habit["flight"] * 1.3, 9.0, seed)
+            hit_target = self.cover_target(stand, away, habit["flight"] * 0.8, avoid=target)
+            hit = self.walk(stand, hit_target, habit["flight"], 16.0, seed + 3)
+            for suffix, points, speed in (("", normal, habit["speed"]), ("_hit", hit, habit["speed"] * 0.75)):
                 name = "path_%s_%02d%s" % (stand["kind"], stand["n"], suffix)
-                self.paths[name] = self.keys(stand, points, speed, spec["jumps"])
+                self.paths[name] = self.keys(stand, points, speed, habit["jumps"])
 
     def keys(self, stand, points, speed, jumps):
         """Keys (ms, x, y, z, angle) and events along a flight: the animal turns
