@@ -69,11 +69,25 @@ void CRK_SoundManager::releaseResources() {
     }
 }
 
+void CRK_SoundManager::releaseIdleMusic(int keep) {
+    CResourceManager* resources = Resources();
+    for (int i = SOUND_FIRST_MUSIC; i <= SOUND_LAST_MUSIC; ++i) {
+        if (i == keep || !m_resources[i] || IsPlaying(i)) continue;
+        if (resources) resources->ReleaseResource(SOUND_TO_RESOURCE_REFLECTION[i]);
+        m_resources[i] = nullptr;
+        m_instanceIds[i] = kNoInstance;
+    }
+}
+
 void CRK_SoundManager::Play(int sound, bool onlyIfSilent) {
     CRK_SoundManager* self = sm_pInstance;
     COptionsMgr* options = COptionsMgr::GetInstance();
     if (!self || !ValidSound(sound) || !options) return;
     if (IsMusic(sound) ? !options->GetMusic() : !options->GetEffects()) return;
+    // The music loops are by far the largest sounds (some 2.5 MB each decoded):
+    // only the one starting and one still playing are kept, so that a long
+    // session in the menus does not end up holding every loop.
+    if (IsMusic(sound)) self->releaseIdleMusic(sound);
     if (!self->initResource(sound)) return;
     if (onlyIfSilent && IsPlaying(sound)) return;
     ICMediaPlayer* player = ICMediaPlayer::GetInstance();

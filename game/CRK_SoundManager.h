@@ -60,6 +60,8 @@ private:
     // Gets the sound's resource from the resource manager; false when the pack
     // has no sound under its id.
     bool initResource(int sound);
+    // Gives back the music loops other than KEEP that are not playing.
+    void releaseIdleMusic(int keep);
     void Stop(int first, int last);
 
     static CRK_SoundManager* sm_pInstance;

@@ -104,6 +104,30 @@ TEST_F(SoundManager, OnlyIfSilentStartsNoSecondInstance) {
     EXPECT_TRUE(m_player->IsPlaying(static_cast<uint32_t>(second)));
 }
 
+// A music loop that has ended is given back when another starts; one still
+// playing stays, as do the effects.
+TEST_F(SoundManager, AMusicLoopStartingGivesBackTheLoopsThatEnded) {
+    CRK_SoundManager::Play(kShot);
+    CRK_SoundManager::Play(kMenuMusic);
+    CRK_SoundManager::Play(kMenuMusic2);
+    EXPECT_TRUE(m_sounds->IsLoaded(kMenuMusic));
+    EXPECT_TRUE(m_sounds->IsLoaded(kMenuMusic2));
+
+    CRK_SoundManager::StopAllSounds();
+    CRK_SoundManager::Play(kMenuMusic);
+    EXPECT_TRUE(m_sounds->IsLoaded(kMenuMusic));
+    EXPECT_FALSE(m_sounds->IsLoaded(kMenuMusic2));
+    EXPECT_EQ(m_sounds->GetInstanceId(kMenuMusic2), -1);
+    CResource* held = nullptr;
+    EXPECT_EQ(m_manager.GetResource(CRK_SoundManager::SOUND_TO_RESOURCE_REFLECTION[kMenuMusic2], &held), 0);
+    EXPECT_TRUE(m_sounds->IsLoaded(kShot));
+    EXPECT_TRUE(CRK_SoundManager::IsPlaying(kMenuMusic));
+
+    // Started again, the loop loads again.
+    CRK_SoundManager::Play(kMenuMusic2);
+    EXPECT_TRUE(CRK_SoundManager::IsPlaying(kMenuMusic2));
+}
+
 TEST_F(SoundManager, SwitchingOffStopsItsKindAndLeavesTheOther) {
     CRK_SoundManager::Play(kShot);
     CRK_SoundManager::Play(kEmpty);
