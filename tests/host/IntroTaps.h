@@ -4,7 +4,8 @@
 // splash and one answers the loading screen's "tap to continue". With the host's
 // default step of 33 ms the shell's first frame is frame 47. The module's very
 // first frame passes no time and the shell's first frame does, so frame n of a
-// run that would start in the shell is what frame Frame(n) shows here.
+// run that would start in the shell is what frame Frame(n) shows here, and a
+// script time ms of that run is Ms(ms) here.
 #include <string>
 
 namespace intro_taps {
@@ -20,5 +21,6 @@ inline std::string Script(int width, int height) {
 }
 
 inline int Frame(int n) { return n + kFramesBefore; }
+inline int Ms(int ms) { return ms + kFramesBefore * kStepMs; }
 
 }  // namespace intro_taps
