@@ -255,28 +255,7 @@ int CRK_MainMenuScreen::HandleUpdate(int elapsedMs) {
     return 1;
 }
 
-void CRK_MainMenuScreen::preRender() {
-    if (m_world.isNull()) return;
-    HKHelper* helper = HKHelper::GetInstance();
-    CVelmor* velmor = CVelmor::GetInstance();
-    CVelmorGraphics3D* graphics3D = velmor ? velmor->GetGraphics3D() : nullptr;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (!graphics3D || !graphics3D->GetHandle() || !target) return;
-    // The game's root node closes and reopens the 2D frame around the 3D pass; a
-    // screen shown on its own does it itself.
-    const CGameApp* app = CGameApp::GetInstance();
-    const bool ownFrame = !(app && app->GetRootNode()) && CRK_FrontendUtil::FrameOpenFlag();
-    if (helper) helper->BeginRender3DGraphics();
-    if (ownFrame) RenderEnd();
-    graphics3D->BindTarget(target, nullptr, 1, 0);
-    int32_t width = 0;
-    if (graphics3d_getWidth(graphics3D->GetHandle(), &width) == 0 && width > 0)
-        graphics3d_renderWorld(graphics3D->GetHandle(), m_world.get());
-    graphics3D->ReleaseTarget();
-    if (ownFrame) RenderBegin();
-    if (helper) helper->EndRender3DGraphics();
-}
+void CRK_MainMenuScreen::preRender() { RenderWorldBehind(m_world); }
 
 void CRK_MainMenuScreen::paintBackground(int x, int y, int w, int h) {
     CRK_MenuScreen::paintBackground(x, y, w, h);

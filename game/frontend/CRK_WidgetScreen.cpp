@@ -1,11 +1,16 @@
 #include "game/frontend/CRK_WidgetScreen.h"
 
+#include "engine3d/host/CVelmor.h"
+#include "engine3d/render/CkvGraphics3D.h"
+#include "game/CGameApp.h"
 #include "game/CRK_MenuTools.h"
 #include "game/CRK_SoundManager.h"
+#include "game/data/HKHelper.h"
 #include "game/frontend/CRK_FrontendUtil.h"
 #include "game/frontend/CRK_ImageWidgets.h"
 #include "game/frontend/CRK_TableWidget.h"
 
+#include "graphics/device/ICGraphics.h"
 #include "graphics/device/ICRenderSurface.h"
 #include "graphics/render2d/ICGraphics2d.h"
 #include "ui/CUtility.h"
@@ -385,4 +390,27 @@ int CRK_WidgetScreen::HandleRender() {
         frameOpen = 0;
     }
     return 1;
+}
+
+void CRK_WidgetScreen::RenderWorldBehind(const World& world) {
+    if (world.isNull()) return;
+    HKHelper* helper = HKHelper::GetInstance();
+    CVelmor* velmor = CVelmor::GetInstance();
+    CVelmorGraphics3D* graphics3D = velmor ? velmor->GetGraphics3D() : nullptr;
+    ICGraphics* device = ICGraphics::GetInstance();
+    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
+    if (!graphics3D || !graphics3D->GetHandle() || !target) return;
+    // The game's root node closes and reopens the 2D frame around the 3D pass; a
+    // screen shown on its own does it itself.
+    const CGameApp* app = CGameApp::GetInstance();
+    const bool ownFrame = !(app && app->GetRootNode()) && CRK_FrontendUtil::FrameOpenFlag();
+    if (helper) helper->BeginRender3DGraphics();
+    if (ownFrame) RenderEnd();
+    graphics3D->BindTarget(target, nullptr, 1, 0);
+    int32_t width = 0;
+    if (graphics3d_getWidth(graphics3D->GetHandle(), &width) == 0 && width > 0)
+        graphics3d_renderWorld(graphics3D->GetHandle(), world.get());
+    graphics3D->ReleaseTarget();
+    if (ownFrame) RenderBegin();
+    if (helper) helper->EndRender3DGraphics();
 }

@@ -18,6 +18,7 @@ class CSpacerWidget;
 class CUIWidget;
 class CWidget;
 class ICRenderSurface;
+class World;
 
 class CRK_WidgetScreen : public CSoftkeyScreen {
 public:
@@ -114,6 +115,9 @@ public:
 
 protected:
     CWidget* AddToList(CWidget* widget);
+    // Draws WORLD through the engine's 3D pass under the screen's 2D drawing;
+    // an empty world draws nothing.
+    void RenderWorldBehind(const World& world);
 
     CRK_TableWidget* m_pLayoutTable = nullptr;
     int m_currentIndex = 0;

@@ -367,28 +367,7 @@ void CRK_ReplayScreen::Layout() {
 
 // --- the frame ---
 
-void CRK_ReplayScreen::preRender() {
-    if (m_world.isNull()) return;
-    HKHelper* helper = HKHelper::GetInstance();
-    CVelmor* velmor = CVelmor::GetInstance();
-    CVelmorGraphics3D* graphics3D = velmor ? velmor->GetGraphics3D() : nullptr;
-    ICGraphics* device = ICGraphics::GetInstance();
-    ICRenderSurface* target = device ? device->GetTargetSurface() : nullptr;
-    if (!graphics3D || !graphics3D->GetHandle() || !target) return;
-    // The game's root node closes and reopens the 2D frame around the 3D pass; a
-    // screen shown on its own does it itself.
-    const CGameApp* app = CGameApp::GetInstance();
-    const bool ownFrame = !(app && app->GetRootNode()) && CRK_FrontendUtil::FrameOpenFlag();
-    if (helper) helper->BeginRender3DGraphics();
-    if (ownFrame) RenderEnd();
-    graphics3D->BindTarget(target, nullptr, 1, 0);
-    int32_t width = 0;
-    if (graphics3d_getWidth(graphics3D->GetHandle(), &width) == 0 && width > 0)
-        graphics3d_renderWorld(graphics3D->GetHandle(), m_world.get());
-    graphics3D->ReleaseTarget();
-    if (ownFrame) RenderBegin();
-    if (helper) helper->EndRender3DGraphics();
-}
+void CRK_ReplayScreen::preRender() { RenderWorldBehind(m_world); }
 
 void CRK_ReplayScreen::paintBackground(int, int, int, int) {
     CUIWidget* const drawn[] = {m_leftTable, m_rightTable, m_button};
